@@ -1,0 +1,120 @@
+// Kernel services: files in the program's path form, environment, program
+// start, modules, system information, code pages and devices.
+// Every operation returns 0 for success unless it says otherwise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+enum : uint32_t {
+  kKernelOk = 0,
+  kKernelFileNotFound = 2,
+  kKernelPathNotFound = 3,
+  kKernelAccessDenied = 5,
+  kKernelInvalidHandle = 6,
+  kKernelNoMemory = 8,
+  kKernelWriteFault = 29,
+  kKernelReadFault = 30,
+  kKernelInvalidParameter = 87,
+  kKernelModNotFound = 126,
+  kKernelProcNotFound = 127,
+  kKernelDeviceError = 0xFF13,
+};
+
+// Paths keep the program's form: "C:\LANGUAGE\de\TAVRMRI.DLL" or
+// "\language\locale\default.loc" (boot drive). Drive X maps to the setting
+// drive.x, else <host root>/drives/x. "\" and "/" separate; existing
+// components are matched without regard to case. Absolute POSIX paths pass
+// unchanged (still matched without regard to case where they do not exist
+// as written).
+std::string hostPath(const char* programPath);
+
+// Files.
+using HFILE = intptr_t;
+constexpr HFILE kNoFile = -1;
+
+// What to do when the file exists / does not exist.
+enum : uint32_t {
+  kFailIfExists = 0x0000,
+  kOpenIfExists = 0x0001,
+  kReplaceIfExists = 0x0002,
+  kFailIfNew = 0x0000,
+  kCreateIfNew = 0x0010,
+};
+// Access, sharing and inheritance.
+enum : uint32_t {
+  kAccessRead = 0x0000,
+  kAccessWrite = 0x0001,
+  kAccessReadWrite = 0x0002,
+  kShareDenyReadWrite = 0x0010,
+  kShareDenyWrite = 0x0020,
+  kShareDenyRead = 0x0030,
+  kShareDenyNone = 0x0040,
+  kNoInherit = 0x0080,
+  kFailOnError = 0x2000,  // report errors as return codes (always so here)
+};
+constexpr uint32_t kFileArchived = 0x0020;
+
+uint32_t hostOpenFile(const char* path, HFILE* file, uint32_t openFlags, uint32_t openMode,
+                      uint32_t attributes = 0);
+uint32_t hostReadFile(HFILE file, void* buffer, size_t length, size_t* read);
+uint32_t hostWriteFile(HFILE file, const void* buffer, size_t length, size_t* written);
+uint32_t hostFileSize(HFILE file, uint64_t* size);
+uint32_t hostCloseFile(HFILE file);
+uint32_t hostDeleteFile(const char* path);
+uint32_t hostMakeDir(const char* path);
+bool hostFileExists(const char* path);
+// Writes data to a new file beside path and renames it over path, keeping
+// the old file's mode. On any failure the old file is left as it was.
+uint32_t hostReplaceFile(const char* path, const void* data, size_t length);
+// A C stream on a program path.
+FILE* hostFopen(const char* path, const char* mode);
+
+// Environment variables, as they are; nullptr when unset.
+const char* hostGetEnv(const char* name);
+
+// Starts a program synchronously from an argument vector (args[0] is the
+// program), never through a shell. A plain name is looked up along PATH,
+// exactly, then without regard to case, then without a trailing ".EXE".
+// stdoutPath / stderrPath, when given, receive the streams ("/dev/null" to
+// discard). *exitStatus is the program's exit status.
+uint32_t hostRunProgram(const std::vector<std::string>& args, const char* stdoutPath,
+                        const char* stderrPath, int* exitStatus);
+// The full path a plain program name resolves to; empty when none.
+std::string hostFindProgram(const std::string& name);
+
+// Modules. A module is loaded by a program path, or by a bare name along the
+// module search path (setting "libpath", directories separated by ";",
+// default the program's directory and its language/<ll> directories). Its
+// file's bytes are kept; the window system reads resources from them.
+// "VXBIDI" is the platform's own module, present unless setting vxbidi = no.
+struct HostModule;
+using HMODULE = HostModule*;
+uint32_t hostLoadModule(const char* nameOrPath, HMODULE* module, char* failName = nullptr,
+                        size_t failSize = 0);
+uint32_t hostQueryProcAddr(HMODULE module, const char* name, void** proc);
+uint32_t hostFreeModule(HMODULE module);
+const std::string& hostModuleData(HMODULE module);
+const std::string& hostModulePath(HMODULE module);
+
+// The bidirectional library's language-information entry point.
+using BidiLangInfoProc = int32_t (*)(int32_t, int32_t, int32_t, int32_t);
+
+// System information.
+uint32_t hostQueryBootDrive(uint32_t* drive);  // 1 = A, 3 = C
+uint32_t hostQueryVersion(uint32_t* major, uint32_t* minor);
+// The current code page, then the prepared ones; at most size bytes of
+// 4-byte entries; *stored receives the bytes stored.
+uint32_t hostQueryCodepages(uint32_t* codepages, size_t size, size_t* stored);
+uint32_t hostProcessCodepage();
+// The ICU name of a code page number ("UTF-8" for 1208), empty if unknown.
+std::string hostCodepageName(uint32_t codepage);
+
+// Devices. Only devices named by the setting "devices" exist.
+uint32_t hostOpenDevice(const char* name, HFILE* device);
+uint32_t hostDevIOCtl(HFILE device, uint32_t category, uint32_t function, const void* parm,
+                      size_t parmLength, const void* data, size_t dataLength);
+uint32_t hostCloseDevice(HFILE device);

@@ -1,0 +1,6 @@
+#pragma once
+
+// Walks the command line and runs its actions; returns the exit status.
+int RunBatch(int argc, char** argv);
+// The interactive program; returns its exit status.
+int RunInteractive();
