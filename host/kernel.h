@@ -102,6 +102,8 @@ const std::string& hostModulePath(HMODULE module);
 
 // The bidirectional library's language-information entry point.
 using BidiLangInfoProc = int32_t (*)(int32_t, int32_t, int32_t, int32_t);
+// Its name in "VXBIDI"; the platform's own module answers non-zero.
+inline constexpr char kBidiLangInfoEntry[] = "BidiLangInfo";
 
 // System information.
 uint32_t hostQueryBootDrive(uint32_t* drive);  // 1 = A, 3 = C
@@ -113,7 +115,9 @@ uint32_t hostProcessCodepage();
 // The ICU name of a code page number ("UTF-8" for 1208), empty if unknown.
 std::string hostCodepageName(uint32_t codepage);
 
-// Devices. Only devices named by the setting "devices" exist.
+// Devices. Only devices named by the setting "devices" exist. Each records
+// its requests, one line each, in <host root>/<name>.log ("UNICODE$" in
+// unicode.log); one named by the setting "refuse_devices" refuses them.
 uint32_t hostOpenDevice(const char* name, HFILE* device);
 uint32_t hostDevIOCtl(HFILE device, uint32_t category, uint32_t function, const void* parm,
                       size_t parmLength, const void* data, size_t dataLength);
