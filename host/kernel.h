@@ -122,3 +122,8 @@ uint32_t hostOpenDevice(const char* name, HFILE* device);
 uint32_t hostDevIOCtl(HFILE device, uint32_t category, uint32_t function, const void* parm,
                       size_t parmLength, const void* data, size_t dataLength);
 uint32_t hostCloseDevice(HFILE device);
+
+// Creates a new, empty file with a unique name beginning with prefix in the
+// directory dir (program path form), exclusively and readable only by the
+// user (mode 0600). *path receives its full path.
+uint32_t hostCreateTempFile(const char* dir, const char* prefix, std::string* path);
