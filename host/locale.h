@@ -3,6 +3,7 @@
 // Every operation returns 0 for success unless it says otherwise.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -117,6 +118,8 @@ int convertToUcs(Converter converter, const char** source, size_t* sourceLeft,
 int convertStringFromUcs(Converter converter, const UniChar* source, char* target,
                          size_t targetSize);
 uint32_t converterCodepage(Converter converter);
+// What converterNameForCodepage puts before the number ("IBM-850").
+inline constexpr UniChar kCodepageConverterPrefix[] = u"IBM-";
 
 // UCS-2 strings.
 size_t uniStrlen(const UniChar* s);
@@ -144,6 +147,15 @@ struct CharType {
   uint8_t script;
 };
 CharType queryCharType(UniChar c);
+// The classification of every UCS-2 unit, built once; the inline lookup
+// keeps the per-character cost of shaping and reordering at one load.
+extern std::atomic<const CharType*> hostCharTypes;
+const CharType* hostBuildCharTypes();
+inline CharType queryCharType(UniChar c) {
+  const CharType* table = hostCharTypes.load(std::memory_order_acquire);
+  if (__builtin_expect(table == nullptr, 0)) table = hostBuildCharTypes();
+  return table[c];
+}
 
 // The item descriptor record the library exports.
 struct LocaleItemTable {

@@ -1,0 +1,374 @@
+// Code page converters over ICU, and the process's code pages.
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+#include <unicode/ustring.h>
+
+#include "host/fault.h"
+#include "host/kernel.h"
+#include "host/locale.h"
+#include "host/settings.h"
+
+struct ConverterRec {
+  UConverter* cnv = nullptr;
+  uint32_t codepage = 0;
+  size_t substitutions = 0;  // counted by the to-Unicode callback
+};
+
+namespace {
+
+constexpr const char kProcessModifier[] = "@path=no";
+
+// Code pages whose ICU converter is not simply "ibm-<n>", or whose
+// "ibm-<n>" is a different table than the one users of the number expect.
+struct CodepageName {
+  uint32_t codepage;
+  const char* icuName;
+};
+constexpr CodepageName kCodepageNames[] = {
+    {367, "US-ASCII"},
+    {819, "ISO-8859-1"},
+    {923, "ISO-8859-15"},
+    {932, "ibm-943_P15A-2003"},  // Shift-JIS as Windows has it
+    {943, "ibm-943_P15A-2003"},
+    {1200, "UTF-16BE"},
+    {1208, "UTF-8"},
+    {1250, "windows-1250"},
+    {1251, "windows-1251"},
+    {1252, "windows-1252"},
+    {1253, "windows-1253"},
+    {1254, "windows-1254"},
+    {1255, "windows-1255"},
+    {1256, "windows-1256"},
+    {1257, "windows-1257"},
+    {1258, "windows-1258"},
+    {1275, "macintosh"},
+};
+
+bool icuKnows(const char* name) {
+  UErrorCode err = U_ZERO_ERROR;
+  const char* alias = ucnv_getAlias(name, 0, &err);
+  return U_SUCCESS(err) && alias != nullptr;
+}
+
+// ICU's data can name converters that fail to open (e.g. missing from a
+// trimmed data file); try an open once per code page and remember it.
+std::string icuNameFor(uint32_t codepage) {
+  for (const auto& entry : kCodepageNames)
+    if (entry.codepage == codepage) return entry.icuName;
+  if (codepage == 0 || codepage > 99999) return "";
+  std::string name = "ibm-" + std::to_string(codepage);
+  return icuKnows(name.c_str()) ? name : "";
+}
+
+// The codeset of the Linux locale, without touching the process's locale.
+std::string linuxCodeset() {
+  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (loc == static_cast<locale_t>(nullptr))
+    loc = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+  if (loc == static_cast<locale_t>(nullptr)) return "";
+  std::string codeset = nl_langinfo_l(CODESET, loc);
+  freelocale(loc);
+  return codeset;
+}
+
+bool sameName(const std::string& a, const char* b) {
+  size_t n = strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (tolower(static_cast<unsigned char>(a[i])) != tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+uint32_t codepageOfCodeset(const std::string& codeset) {
+  // The plain C locale reports ASCII. Its code page cannot hold the names
+  // and symbols of most locales the editor shows, so such a process works
+  // in UTF-8, which keeps everything and reads ASCII unchanged.
+  if (codeset.empty() || sameName(codeset, "UTF-8") || sameName(codeset, "utf8") ||
+      sameName(codeset, "ANSI_X3.4-1968") || sameName(codeset, "US-ASCII"))
+    return 1208;
+  if (sameName(codeset, "ISO-8859-1")) return 819;
+  if (sameName(codeset, "ISO-8859-15")) return 923;
+  UErrorCode err = U_ZERO_ERROR;
+  UConverter* cnv = ucnv_open(codeset.c_str(), &err);
+  if (U_FAILURE(err) || cnv == nullptr) return 1208;
+  err = U_ZERO_ERROR;
+  int32_t ccsid = ucnv_getCCSID(cnv, &err);
+  ucnv_close(cnv);
+  return U_SUCCESS(err) && ccsid > 0 ? static_cast<uint32_t>(ccsid) : 1208;
+}
+
+uint32_t linuxCodepage() {
+  static const uint32_t codepage = codepageOfCodeset(linuxCodeset());
+  return codepage;
+}
+
+// Substitutes like ICU's default and counts each substitution.
+void countingToUCallback(const void* context, UConverterToUnicodeArgs* args,
+                         const char* codeUnits, int32_t length, UConverterCallbackReason reason,
+                         UErrorCode* err) {
+  if (reason <= UCNV_IRREGULAR && context != nullptr)
+    ++static_cast<ConverterRec*>(const_cast<void*>(context))->substitutions;
+  UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, reason, err);
+}
+
+// "IBM-850", "ibm-850" or "850" (any case), modifier already removed.
+bool parseCodepageName(const std::string& name, uint32_t* codepage) {
+  std::string digits = name;
+  size_t prefixLength = 0;
+  while (kCodepageConverterPrefix[prefixLength] != 0) ++prefixLength;
+  if (digits.size() > prefixLength) {
+    bool prefixed = true;
+    for (size_t i = 0; i < prefixLength; ++i)
+      if (tolower(static_cast<unsigned char>(digits[i])) !=
+          tolower(static_cast<int>(kCodepageConverterPrefix[i])))
+        prefixed = false;
+    if (prefixed) digits = digits.substr(prefixLength);
+  }
+  if (digits.empty() || digits.size() > 5) return false;
+  uint32_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  if (value == 0) return false;
+  *codepage = value;
+  return true;
+}
+
+int openConverter(const char* icuName, uint32_t codepage, Converter* converter) {
+  UErrorCode err = U_ZERO_ERROR;
+  UConverter* cnv = ucnv_open(icuName, &err);
+  if (U_FAILURE(err) || cnv == nullptr) {
+    if (cnv) ucnv_close(cnv);
+    return kLocaleNoConverter;
+  }
+  auto* rec = new (std::nothrow) ConverterRec;
+  if (rec == nullptr) {
+    ucnv_close(cnv);
+    return kLocaleNoMemory;
+  }
+  rec->cnv = cnv;
+  if (codepage == 0) {
+    err = U_ZERO_ERROR;
+    int32_t ccsid = ucnv_getCCSID(cnv, &err);
+    if (U_SUCCESS(err) && ccsid > 0) codepage = static_cast<uint32_t>(ccsid);
+  }
+  rec->codepage = codepage;
+  // Best fit before substitution: 864 has only presentation forms, and the
+  // base letters should not all become the substitution character there.
+  ucnv_setFallback(cnv, true);
+  err = U_ZERO_ERROR;
+  ucnv_setToUCallBack(cnv, countingToUCallback, rec, nullptr, nullptr, &err);
+  err = U_ZERO_ERROR;
+  ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &err);
+  *converter = rec;
+  return kLocaleOk;
+}
+
+}  // namespace
+
+int createConverter(const char* name, Converter* converter) {
+  if (converter == nullptr) return kLocaleBadArgument;
+  *converter = nullptr;
+  if (name == nullptr) return kLocaleBadArgument;
+  if (hostFault("createConverter")) return kLocaleNoConverter;
+  std::string text = name;
+  // The modifier only says "no search path"; drop it wherever it stands.
+  bool modified = false;
+  if (size_t at = text.find(kProcessModifier); at != std::string::npos) {
+    text.erase(at, sizeof kProcessModifier - 1);
+    modified = true;
+  }
+  if (text.empty()) {
+    if (!modified) return kLocaleBadName;
+    uint32_t codepage = hostProcessCodepage();
+    std::string icuName = icuNameFor(codepage);
+    if (icuName.empty()) return kLocaleNoConverter;
+    return openConverter(icuName.c_str(), codepage, converter);
+  }
+  if (uint32_t codepage = 0; parseCodepageName(text, &codepage)) {
+    std::string icuName = icuNameFor(codepage);
+    if (icuName.empty()) return kLocaleNoConverter;
+    return openConverter(icuName.c_str(), codepage, converter);
+  }
+  return openConverter(text.c_str(), 0, converter);
+}
+
+int createConverter(const UniChar* name, Converter* converter) {
+  if (converter == nullptr) return kLocaleBadArgument;
+  *converter = nullptr;
+  if (name == nullptr) return kLocaleBadArgument;
+  char narrow[64];
+  size_t i = 0;
+  for (; name[i] != 0; ++i) {
+    if (i + 1 >= sizeof narrow || name[i] > 0x7E || name[i] < 0x20) return kLocaleBadName;
+    narrow[i] = static_cast<char>(name[i]);
+  }
+  narrow[i] = 0;
+  return createConverter(narrow, converter);
+}
+
+int freeConverter(Converter converter) {
+  if (converter == nullptr) return kLocaleBadArgument;
+  ucnv_close(converter->cnv);
+  delete converter;
+  return kLocaleOk;
+}
+
+int converterNameForCodepage(uint32_t codepage, UniChar* name, size_t capacity) {
+  if (name == nullptr || capacity == 0) return kLocaleBadArgument;
+  name[0] = 0;
+  if (icuNameFor(codepage).empty()) return kLocaleNoConverter;
+  std::u16string text = kCodepageConverterPrefix;
+  for (char c : std::to_string(codepage)) text += static_cast<UniChar>(c);
+  if (text.size() + 1 > capacity) return kLocaleBufferTooSmall;
+  std::copy(text.begin(), text.end(), name);
+  name[text.size()] = 0;
+  return kLocaleOk;
+}
+
+uint32_t converterCodepage(Converter converter) {
+  return converter ? converter->codepage : 0;
+}
+
+int convertToUcs(Converter converter, const char** source, size_t* sourceLeft,
+                 UniChar** target, size_t* targetLeft, size_t* substitutions) {
+  if (converter == nullptr || source == nullptr || *source == nullptr || sourceLeft == nullptr ||
+      target == nullptr || *target == nullptr || targetLeft == nullptr)
+    return kLocaleBadArgument;
+  if (hostFault("convertToUcs")) return kLocaleNoConverter;
+  UConverter* cnv = converter->cnv;
+  const char* const sourceStart = *source;
+  UChar* const targetStart = *target;
+  const char* src = sourceStart;
+  UChar* dst = targetStart;
+  converter->substitutions = 0;
+  ucnv_resetToUnicode(cnv);
+  UErrorCode err = U_ZERO_ERROR;
+  ucnv_toUnicode(cnv, &dst, targetStart + *targetLeft, &src, sourceStart + *sourceLeft, nullptr,
+                 true, &err);
+  int result = kLocaleOk;
+  if (err == U_BUFFER_OVERFLOW_ERROR) {
+    // ICU may hold the rest of the last character in its own buffer with its
+    // bytes consumed. Redo with offsets so that the source stops right after
+    // what the target really holds and a caller can go on from there.
+    std::vector<int32_t> offsets(*targetLeft);
+    src = sourceStart;
+    dst = targetStart;
+    converter->substitutions = 0;
+    ucnv_resetToUnicode(cnv);
+    err = U_ZERO_ERROR;
+    ucnv_toUnicode(cnv, &dst, targetStart + *targetLeft, &src, sourceStart + *sourceLeft,
+                   offsets.data(), true, &err);
+    UChar probe[1];
+    UChar* probeAt = probe;
+    UErrorCode probeErr = U_ZERO_ERROR;
+    ucnv_toUnicode(cnv, &probeAt, probe + 1, &src, src, nullptr, false, &probeErr);
+    size_t written = static_cast<size_t>(dst - targetStart);
+    if (probeAt != probe && written > 0) {
+      int32_t last = offsets[written - 1];
+      while (written > 0 && offsets[written - 1] == last) --written;
+      dst = targetStart + written;
+      src = last >= 0 ? sourceStart + last : sourceStart;
+    } else if (probeAt != probe) {
+      src = sourceStart;
+    }
+    ucnv_resetToUnicode(cnv);
+    result = kLocaleBufferTooSmall;
+  } else if (U_FAILURE(err)) {
+    result = kLocaleNoConverter;
+  }
+  *sourceLeft -= static_cast<size_t>(src - sourceStart);
+  *targetLeft -= static_cast<size_t>(dst - targetStart);
+  *source = src;
+  *target = dst;
+  if (substitutions) *substitutions = converter->substitutions;
+  return result;
+}
+
+int convertStringFromUcs(Converter converter, const UniChar* source, char* target,
+                         size_t targetSize) {
+  if (converter == nullptr || source == nullptr || target == nullptr || targetSize == 0)
+    return kLocaleBadArgument;
+  if (hostFault("convertStringFromUcs")) {
+    target[0] = 0;
+    return kLocaleNoConverter;
+  }
+  UConverter* cnv = converter->cnv;
+  const UChar* const sourceEnd = source + u_strlen(source);
+  ucnv_resetFromUnicode(cnv);
+  const UChar* src = source;
+  char* dst = target;
+  UErrorCode err = U_ZERO_ERROR;
+  ucnv_fromUnicode(cnv, &dst, target + targetSize - 1, &src, sourceEnd, nullptr, true, &err);
+  if (err != U_BUFFER_OVERFLOW_ERROR) {
+    *dst = 0;
+    return U_FAILURE(err) ? kLocaleNoConverter : kLocaleOk;
+  }
+  // Too long: convert the whole text aside and keep the longest run of
+  // whole characters that leaves room for the NUL.
+  size_t maxBytes = static_cast<size_t>(sourceEnd - source) *
+                        static_cast<size_t>(ucnv_getMaxCharSize(cnv)) + 16;
+  std::vector<char> whole(maxBytes);
+  std::vector<int32_t> offsets(maxBytes);
+  ucnv_resetFromUnicode(cnv);
+  src = source;
+  dst = whole.data();
+  err = U_ZERO_ERROR;
+  ucnv_fromUnicode(cnv, &dst, whole.data() + maxBytes, &src, sourceEnd, offsets.data(), true,
+                   &err);
+  size_t total = static_cast<size_t>(dst - whole.data());
+  size_t cut = std::min(total, targetSize - 1);
+  while (cut > 0 && cut < total && offsets[cut] == offsets[cut - 1]) --cut;
+  memcpy(target, whole.data(), cut);
+  target[cut] = 0;
+  ucnv_resetFromUnicode(cnv);
+  return kLocaleBufferTooSmall;
+}
+
+uint32_t hostProcessCodepage() {
+  int configured = hostSettingInt("codepage", 0);
+  if (configured > 0) return static_cast<uint32_t>(configured);
+  return linuxCodepage();
+}
+
+std::string hostCodepageName(uint32_t codepage) { return icuNameFor(codepage); }
+
+uint32_t hostQueryCodepages(uint32_t* codepages, size_t size, size_t* stored) {
+  if (stored) *stored = 0;
+  if (codepages == nullptr) return kKernelInvalidParameter;
+  if (hostFault("hostQueryCodepages")) return kKernelInvalidParameter;
+  std::vector<uint32_t> list{hostProcessCodepage()};
+  std::string prepared = hostSetting("prepared_codepages", "");
+  size_t at = 0;
+  while (at <= prepared.size() && list.size() < 3) {
+    size_t comma = prepared.find(',', at);
+    std::string part = prepared.substr(at, comma == std::string::npos ? std::string::npos
+                                                                      : comma - at);
+    char* end = nullptr;
+    unsigned long value = strtoul(part.c_str(), &end, 10);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    if (value > 0 && value <= 99999 && end && *end == 0) list.push_back(static_cast<uint32_t>(value));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  size_t count = std::min(list.size(), size / sizeof(uint32_t));
+  std::copy(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count), codepages);
+  if (stored) *stored = count * sizeof(uint32_t);
+  // Callers that want only the current code page pass room for one entry;
+  // that is a success, not a short list.
+  return count == 0 ? kKernelInvalidParameter : kKernelOk;
+}

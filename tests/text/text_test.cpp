@@ -1,0 +1,404 @@
+// Converters, UCS-2 strings and character classification of the host.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unicode/ucnv.h>
+
+#include "host/kernel.h"
+#include "host/locale.h"
+#include "host/settings.h"
+
+namespace {
+
+// Every process gets its own host root before the first host call.
+const bool kHostRootSet = [] {
+  char pattern[] = "/tmp/taverin-text-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (dir == nullptr) abort();
+  setenv("TAVERIN_HOST", dir, 1);
+  return true;
+}();
+
+void writeSettings(const std::string& text) {
+  std::ofstream(hostRoot() + "/settings.ini") << text;
+  hostReloadSettings();
+}
+
+struct Conv {
+  Converter c = nullptr;
+  explicit Conv(const char* name) { EXPECT_EQ(kLocaleOk, createConverter(name, &c)) << name; }
+  explicit Conv(const UniChar* name) { EXPECT_EQ(kLocaleOk, createConverter(name, &c)); }
+  ~Conv() {
+    if (c) freeConverter(c);
+  }
+  operator Converter() const { return c; }
+};
+
+std::string icuFromUcs(const char* icuName, const std::u16string& text) {
+  UErrorCode err = U_ZERO_ERROR;
+  UConverter* cnv = ucnv_open(icuName, &err);
+  EXPECT_TRUE(U_SUCCESS(err)) << icuName;
+  ucnv_setFallback(cnv, true);
+  std::string out(text.size() * 4 + 8, '\0');
+  int32_t n = ucnv_fromUChars(cnv, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                              static_cast<int32_t>(text.size()), &err);
+  ucnv_close(cnv);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+std::u16string icuToUcs(const char* icuName, const std::string& bytes) {
+  UErrorCode err = U_ZERO_ERROR;
+  UConverter* cnv = ucnv_open(icuName, &err);
+  ucnv_setFallback(cnv, true);
+  std::u16string out(bytes.size() * 2 + 8, u'\0');
+  int32_t n = ucnv_toUChars(cnv, out.data(), static_cast<int32_t>(out.size()), bytes.data(),
+                            static_cast<int32_t>(bytes.size()), &err);
+  ucnv_close(cnv);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+std::string fromUcs(Converter c, const std::u16string& text, size_t size, int* rc = nullptr) {
+  std::vector<char> out(size + 1, '\x55');
+  int r = convertStringFromUcs(c, text.c_str(), out.data(), size);
+  if (rc) *rc = r;
+  EXPECT_EQ('\x55', out[size]) << "wrote past the target";
+  return std::string(out.data());
+}
+
+std::u16string toUcs(Converter c, const std::string& bytes, size_t* subs = nullptr) {
+  std::u16string out(bytes.size() + 1, u'\0');
+  const char* src = bytes.data();
+  size_t srcLeft = bytes.size();
+  UniChar* dst = out.data();
+  size_t dstLeft = out.size();
+  size_t s = 0;
+  EXPECT_EQ(kLocaleOk, convertToUcs(c, &src, &srcLeft, &dst, &dstLeft, &s));
+  EXPECT_EQ(0u, srcLeft);
+  EXPECT_EQ(bytes.data() + bytes.size(), src);
+  if (subs) *subs = s;
+  out.resize(static_cast<size_t>(dst - out.data()));
+  return out;
+}
+
+struct ConversionCase {
+  uint32_t codepage;
+  const char* icuName;
+  std::u16string text;
+};
+
+TEST(Converters, AgreeWithIcu) {
+  const ConversionCase cases[] = {
+      {850, "ibm-850", u"Gr\u00F6\u00DFe caf\u00E9 \u00D1and\u00FA \u00BD"},
+      {1252, "windows-1252", u"Gr\u00F6\u00DFe caf\u00E9 \u20AC 5 \u201Cok\u201D"},
+      {819, "ISO-8859-1", u"d\u00E9j\u00E0 vu \u00A9"},
+      {437, "ibm-437", u"\u00C7a \u00E7\u00E0 \u2591"},
+      {862, "ibm-862", u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD 12"},
+      {864, "ibm-864", u"\uFEE3\uFEAD\uFEA3\uFE91\uFE8E \u0661\u0662\u0663"},
+      {1256, "windows-1256", u"\u0645\u0631\u062D\u0628\u0627 abc"},
+      {943, "ibm-943_P15A-2003", u"\u65E5\u672C\u8A9E \uFF76\uFF85 abc"},
+      {1208, "UTF-8", u"Gr\u00F6\u00DFe \u05E9\u05DC\u05D5\u05DD \u0645\u0631 \u65E5 \U0001F600"},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.codepage);
+    UniChar name[12];
+    ASSERT_EQ(kLocaleOk, converterNameForCodepage(tc.codepage, name, 12));
+    Conv c(name);
+    ASSERT_NE(nullptr, c.c);
+    EXPECT_EQ(tc.codepage, converterCodepage(c));
+    std::string expected = icuFromUcs(tc.icuName, tc.text);
+    EXPECT_EQ(expected, fromUcs(c, tc.text, 256));
+    size_t subs = 99;
+    EXPECT_EQ(icuToUcs(tc.icuName, expected + '\0') , toUcs(c, expected + '\0', &subs));
+    EXPECT_EQ(tc.text + u'\0', toUcs(c, expected + '\0'));
+    EXPECT_EQ(0u, subs);
+  }
+}
+
+TEST(Converters, CutAtCharacterBoundaryAndTerminate) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    size_t size;
+    std::string expected;
+    int rc;
+  };
+  const Case cases[] = {
+      {"IBM-1208", u"ab\u00E9", 5, "ab\xC3\xA9", kLocaleOk},
+      {"IBM-1208", u"ab\u00E9", 4, "ab", kLocaleBufferTooSmall},
+      {"IBM-1208", u"ab\u00E9", 3, "ab", kLocaleBufferTooSmall},
+      {"IBM-1208", u"a\u20AC", 4, "a", kLocaleBufferTooSmall},
+      {"IBM-1208", u"a\u20AC", 5, "a\xE2\x82\xAC", kLocaleOk},
+      {"IBM-1208", u"a\U0001F600", 5, "a", kLocaleBufferTooSmall},
+      {"IBM-1208", u"a\U0001F600", 6, "a\xF0\x9F\x98\x80", kLocaleOk},
+      {"IBM-943", u"a\u65E5\u672C", 4, "a\x93\xFA", kLocaleBufferTooSmall},
+      {"IBM-850", u"abcdef", 4, "abc", kLocaleBufferTooSmall},
+      {"IBM-850", u"abc", 4, "abc", kLocaleOk},
+      {"IBM-850", u"abc", 1, "", kLocaleBufferTooSmall},
+      {"IBM-1208", u"\u00E9", 1, "", kLocaleBufferTooSmall},
+      {"IBM-1208", u"", 1, "", kLocaleOk},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(std::string(tc.name) + " size " + std::to_string(tc.size));
+    Conv c(tc.name);
+    int rc = -1;
+    EXPECT_EQ(tc.expected, fromUcs(c, tc.text, tc.size, &rc));
+    EXPECT_EQ(tc.rc, rc);
+  }
+}
+
+TEST(Converters, SubstitutesWhatTheCodepageLacks) {
+  Conv c850("IBM-850");
+  std::u16string hebrew = u"a\u05D0b";
+  EXPECT_EQ(icuFromUcs("ibm-850", hebrew), fromUcs(c850, hebrew, 16));
+  EXPECT_EQ(3u, fromUcs(c850, hebrew, 16).size());
+
+  // Code page 864 holds Arabic in presentation forms only; base letters
+  // take their best fit instead of the substitution character.
+  Conv c864("IBM-864");
+  EXPECT_EQ("\xE5\xD1\xCD\xC8\xC7", fromUcs(c864, u"\u0645\u0631\u062D\u0628\u0627", 16));
+
+  Conv utf8("UTF-8");
+  size_t subs = 0;
+  std::u16string text = toUcs(utf8, std::string("a\xFF" "b\xC3", 4), &subs);
+  EXPECT_EQ(2u, subs);
+  EXPECT_EQ(u"a\uFFFDb\uFFFD", text);
+  toUcs(utf8, "clean", &subs);
+  EXPECT_EQ(0u, subs);
+}
+
+TEST(Converters, ToUcsStopsAtTargetAndResumes) {
+  Conv utf8("IBM-1208");
+  const std::string bytes = "h\xC3\xA9llo";
+  const char* src = bytes.c_str();
+  size_t srcLeft = bytes.size() + 1;
+  UniChar out[8] = {};
+  UniChar* dst = out;
+  size_t dstLeft = 3;
+  EXPECT_NE(kLocaleOk, convertToUcs(utf8, &src, &srcLeft, &dst, &dstLeft, nullptr));
+  EXPECT_EQ(std::u16string(u"h\u00E9l"), std::u16string(out, 3));
+  EXPECT_EQ(0u, dstLeft);
+  EXPECT_EQ(bytes.c_str() + 4, src);
+  EXPECT_EQ(out[3], 0);  // never past the target
+  dstLeft = 5;
+  EXPECT_EQ(kLocaleOk, convertToUcs(utf8, &src, &srcLeft, &dst, &dstLeft, nullptr));
+  EXPECT_EQ(std::u16string(u"h\u00E9llo"), std::u16string(out));
+  EXPECT_EQ(0u, srcLeft);
+
+  // A surrogate pair that does not fit whole stays in the source.
+  const std::string emoji = "a\xF0\x9F\x98\x80";
+  src = emoji.c_str();
+  srcLeft = emoji.size() + 1;
+  UniChar pair[4] = {};
+  dst = pair;
+  dstLeft = 2;
+  EXPECT_NE(kLocaleOk, convertToUcs(utf8, &src, &srcLeft, &dst, &dstLeft, nullptr));
+  EXPECT_EQ(pair + 1, dst);
+  EXPECT_EQ(emoji.c_str() + 1, src);
+  dstLeft = 3;
+  EXPECT_EQ(kLocaleOk, convertToUcs(utf8, &src, &srcLeft, &dst, &dstLeft, nullptr));
+  EXPECT_EQ(std::u16string(u"a\U0001F600"), std::u16string(pair));
+}
+
+TEST(Converters, ProcessCodepageFollowsSetting) {
+  writeSettings("codepage = 862\n");
+  {
+    Conv c("@path=no");
+    EXPECT_EQ(862u, converterCodepage(c));
+    EXPECT_EQ("\x80", fromUcs(c, u"\u05D0", 8));
+    Conv u(u"@path=no");
+    EXPECT_EQ(862u, converterCodepage(u));
+  }
+  writeSettings("codepage = 850\n");
+  Conv c("@path=no");
+  EXPECT_EQ(850u, converterCodepage(c));
+  EXPECT_EQ(icuFromUcs("ibm-850", u"\u00E9"), fromUcs(c, u"\u00E9", 8));
+  EXPECT_EQ(850u, hostProcessCodepage());
+}
+
+TEST(Converters, DefaultProcessCodepageFromLinuxCodeset) {
+  writeSettings("vxbidi = yes\n");
+  setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_EQ(1208u, hostProcessCodepage());
+}
+
+TEST(Converters, NamesRoundTrip) {
+  for (uint32_t cp : {437u, 850u, 862u, 864u, 1208u, 1252u, 1256u, 943u, 819u, 923u}) {
+    SCOPED_TRACE(cp);
+    UniChar name[12];
+    ASSERT_EQ(kLocaleOk, converterNameForCodepage(cp, name, 12));
+    std::u16string expected = kCodepageConverterPrefix;
+    for (char d : std::to_string(cp)) expected += static_cast<UniChar>(d);
+    EXPECT_EQ(expected, std::u16string(name));
+    Conv plain(name);
+    EXPECT_EQ(cp, converterCodepage(plain));
+    std::u16string modified = expected + u"@path=no";
+    Conv withModifier(modified.c_str());
+    EXPECT_EQ(cp, converterCodepage(withModifier));
+    EXPECT_FALSE(hostCodepageName(cp).empty());
+  }
+  EXPECT_EQ("UTF-8", hostCodepageName(1208));
+  EXPECT_EQ("", hostCodepageName(4711));
+  UniChar name[12] = {u'x'};
+  EXPECT_NE(kLocaleOk, converterNameForCodepage(4711, name, 12));
+  EXPECT_EQ(0, name[0]);
+  EXPECT_EQ(kLocaleBufferTooSmall, converterNameForCodepage(850, name, 7));
+}
+
+TEST(Converters, PlainIcuNamesAndBadNames) {
+  Conv w("windows-1252");
+  EXPECT_EQ("\x80", fromUcs(w, u"\u20AC", 4));
+  Conv u("utf-8");
+  EXPECT_EQ(1208u, converterCodepage(u));
+  for (const char* bad : {"no-such-codepage", "IBM-4711", "", "IBM-"}) {
+    Converter c = reinterpret_cast<Converter>(1);
+    EXPECT_NE(kLocaleOk, createConverter(bad, &c)) << bad;
+    EXPECT_EQ(nullptr, c) << bad;
+  }
+}
+
+TEST(Codepages, CurrentFirstThenPrepared) {
+  writeSettings("codepage = 850\nprepared_codepages = 437, 1252\n");
+  uint32_t list[4] = {};
+  size_t stored = 0;
+  EXPECT_EQ(kKernelOk, hostQueryCodepages(list, sizeof list, &stored));
+  EXPECT_EQ(12u, stored);
+  EXPECT_EQ(850u, list[0]);
+  EXPECT_EQ(437u, list[1]);
+  EXPECT_EQ(1252u, list[2]);
+  uint32_t one = 0;
+  EXPECT_EQ(kKernelOk, hostQueryCodepages(&one, sizeof one, &stored));
+  EXPECT_EQ(4u, stored);
+  EXPECT_EQ(850u, one);
+  writeSettings("codepage = 862\n");
+  EXPECT_EQ(kKernelOk, hostQueryCodepages(list, sizeof list, &stored));
+  EXPECT_EQ(4u, stored);
+  EXPECT_EQ(862u, list[0]);
+}
+
+TEST(CharType, Classification) {
+  struct Case {
+    UniChar c;
+    bool alpha;
+    uint8_t bidi;
+    uint8_t script;
+  };
+  const Case cases[] = {
+      {u'A', true, kBidiL, 0},        {u'z', true, kBidiL, 0},
+      {0x05D0, true, kBidiR, 6},      {0x0628, true, kBidiR, 4},
+      {0x0661, false, kBidiAN, 4},    {0xFE91, true, kBidiR, 4},
+      {0xFEFB, true, kBidiR, 4},      {0xF8F6, true, kBidiR, 4},
+      {0xF8F4, true, kBidiR, 4},      {0xF8F7, true, kBidiR, 4},
+      {u'(', false, kBidiMirror, 0},  {u']', false, kBidiMirror, 0},
+      {0x3008, false, kBidiMirror, 0}, {u'1', false, kBidiEN, 0},
+      {u'+', false, kBidiES, 0},      {u'%', false, kBidiET, 0},
+      {u',', false, kBidiCS, 0},      {u'\n', false, kBidiB, 0},
+      {u'\t', false, kBidiS, 0},      {u' ', false, kBidiWS, 0},
+      {u'!', false, kBidiON, 0},      {0x202B, false, kBidiON, 0},
+      {0x064E, true, kBidiON, 4},     {0x060C, false, kBidiCS, 4},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(static_cast<int>(tc.c));
+    CharType t = queryCharType(tc.c);
+    EXPECT_EQ(tc.alpha, (t.flags & kCharAlpha) != 0);
+    EXPECT_EQ(tc.bidi, t.bidi);
+    EXPECT_EQ(tc.script, t.script);
+  }
+  const UniChar mirrored[] = {0x0028, 0x0029, 0x003C, 0x003E, 0x005B, 0x005D, 0x007B, 0x007D,
+                              0x2045, 0x2046, 0x207D, 0x207E, 0x208D, 0x208E, 0x3008, 0x3009,
+                              0x300A, 0x300B, 0x300C, 0x300D, 0x300E, 0x300F, 0x3010, 0x3011,
+                              0x3014, 0x3015, 0x3016, 0x3017, 0x3018, 0x3019, 0x301A, 0x301B};
+  int count = 0;
+  for (uint32_t c = 0; c < 0x10000; ++c)
+    if (queryCharType(static_cast<UniChar>(c)).bidi == kBidiMirror) ++count;
+  EXPECT_EQ(32, count);
+  for (UniChar c : mirrored) EXPECT_EQ(kBidiMirror, queryCharType(c).bidi) << static_cast<int>(c);
+}
+
+TEST(UniStr, CompareIgnoringCase) {
+  struct Case {
+    const UniChar* a;
+    const UniChar* b;
+    int sign;
+  };
+  const Case cases[] = {
+      {u"de_DE", u"DE_de", 0},  {u"abc", u"abd", -1}, {u"abd", u"ABC", 1},
+      {u"ab", u"abc", -1},      {u"", u"", 0},        {u"\u00C4rger", u"\u00E4RGER", 0},
+      {u"stra\u00DFe", u"STRASSE", 0},  // full folding: sharp s is ss
+  };
+  for (const auto& tc : cases) {
+    int r = uniStrcmpi(nullptr, tc.a, tc.b);
+    EXPECT_EQ(tc.sign, (r > 0) - (r < 0)) << static_cast<int>(tc.a[0]);
+  }
+  EXPECT_LT(uniStrcmp(u"a", u"b"), 0);
+  EXPECT_EQ(uniStrcmp(u"ab", u"ab"), 0);
+  EXPECT_GT(uniStrcmp(u"b", u"B"), 0);
+}
+
+TEST(UniStr, Tokenise) {
+  UniChar text[] = u";;de_DE; en_US;;fr_FR ";
+  UniChar* state = nullptr;
+  std::vector<std::u16string> tokens;
+  for (UniChar* t = uniStrtok(text, u"; ", &state); t; t = uniStrtok(nullptr, u"; ", &state))
+    tokens.push_back(t);
+  EXPECT_EQ((std::vector<std::u16string>{u"de_DE", u"en_US", u"fr_FR"}), tokens);
+  EXPECT_EQ(nullptr, uniStrtok(nullptr, u"; ", &state));
+  UniChar empty[] = u";;;";
+  EXPECT_EQ(nullptr, uniStrtok(empty, u";", &state));
+}
+
+TEST(UniStr, ParseInteger) {
+  struct Case {
+    const UniChar* text;
+    int base;
+    long value;
+    size_t consumed;
+  };
+  const Case cases[] = {
+      {u"42", 10, 42, 2},          {u"  -17xyz", 10, -17, 5},  {u"+5", 10, 5, 2},
+      {u"0x1F;", 16, 31, 4},       {u"0x1F", 0, 31, 4},        {u"017", 0, 15, 3},
+      {u"ff", 16, 255, 2},         {u"z", 36, 35, 1},          {u"abc", 10, 0, 0},
+      {u"", 10, 0, 0},             {u"-", 10, 0, 0},           {u"0x", 16, 0, 1},
+      {u"99999999999999999999", 10, LONG_MAX, 20},
+      {u"-99999999999999999999", 10, LONG_MIN, 21},
+      {u"-9223372036854775808", 10, LONG_MIN, 20},
+      {u"3;0", 10, 3, 1},
+  };
+  for (const auto& tc : cases) {
+    UniChar* end = nullptr;
+    EXPECT_EQ(tc.value, uniStrtol(tc.text, &end, tc.base)) << static_cast<int>(tc.text[0]);
+    EXPECT_EQ(tc.consumed, static_cast<size_t>(end - tc.text)) << static_cast<int>(tc.text[0]);
+  }
+}
+
+TEST(UniStr, CopyFindAndLowerCase) {
+  UniChar buf[16];
+  EXPECT_EQ(buf, uniStrcpy(buf, u"de"));
+  uniStrcat(buf, u"_DE");
+  EXPECT_EQ(std::u16string(u"de_DE"), std::u16string(buf));
+  EXPECT_EQ(5u, uniStrlen(buf));
+  EXPECT_EQ(buf + 2, uniStrchr(buf, u'_'));
+  EXPECT_EQ(buf + 5, uniStrchr(buf, 0));
+  EXPECT_EQ(nullptr, uniStrchr(buf, u'x'));
+  EXPECT_EQ(buf + 3, uniStrstr(buf, u"DE"));
+  EXPECT_EQ(buf, uniStrstr(buf, u""));
+  EXPECT_EQ(nullptr, uniStrstr(buf, u"DEX"));
+  uniStrlwr(buf);
+  EXPECT_EQ(std::u16string(u"de_de"), std::u16string(buf));
+  UniChar upper[] = u"\u00C4\u0391Z";
+  EXPECT_EQ(std::u16string(u"\u00E4\u03B1z"), std::u16string(uniStrlwr(upper)));
+  UniChar padded[6];
+  for (auto& u : padded) u = u'x';
+  uniStrncpy(padded, u"ab", 5);
+  EXPECT_EQ(std::u16string(u"ab\0\0\0x", 6), std::u16string(padded, 6));
+  uniStrncpy(padded, u"abcdefg", 3);
+  EXPECT_EQ(std::u16string(u"abc\0\0x", 6), std::u16string(padded, 6));
+}
+
+}  // namespace
