@@ -1,0 +1,55 @@
+#include "taverin/taverin/batch.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "host/locale.h"
+#include "taverin/locnote/writers.h"
+#include "taverin/taverin/globals.h"
+#include "taverin/taverin/java.h"
+
+namespace {
+
+// Each action makes the display converter afresh; the one it replaces is
+// released first so that repeated actions do not pile up converters.
+void RenewDisplayConverter() {
+  if (displayConverter) freeConverter(displayConverter);
+  displayConverter = nullptr;
+  createConverter("@path=no", &displayConverter);
+}
+
+}  // namespace
+
+int RunBatch(int argc, char** argv) {
+  static char defaultName[1] = "";
+  char* name = defaultName;  // points into the argument text itself
+  int jdkLevel = 0;
+  int failed = 0;
+
+  for (int i = 1; i < argc; ++i) {
+    char* arg = argv[i];
+    if (strncasecmp(arg, "-ini", 4) == 0) {
+      if (arg[4] == '=') name = arg + 5;
+      RenewDisplayConverter();
+      if (WriteIntlWinIni(name) != 0) failed = 1;
+      if (WriteIntlWin(1, name) == 0) failed = 1;
+      if (WriteIntlWin(2, name) == 0) failed = 1;
+    } else if (strncasecmp(arg, "-java", 5) == 0) {
+      if (arg[5] == '=') name = arg + 6;
+      RenewDisplayConverter();
+      const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+      if (!next || strncasecmp(next, "-v", 2) != 0)
+        jdkLevel = GetCurrentJDKVersion();
+      else if (strcmp(next + 2, "1.1.6") == 0)
+        jdkLevel = 1106;
+      else if (strcmp(next + 2, "1.1.4") == 0)
+        jdkLevel = 1104;
+      int rc = jdkLevel > 1105 ? CreateJavaLocale116(name) : CreateJavaLocale(name);
+      if (rc != 0) failed = 1;
+      freeConverter(displayConverter);
+      displayConverter = nullptr;
+    }
+  }
+  return failed;
+}
