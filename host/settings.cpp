@@ -25,7 +25,7 @@ bool makeDirs(const std::string& path) {
   std::string partial;
   std::stringstream in(path);
   std::string part;
-  if (!path.empty() && path[0] == '/') partial = "/";
+  if (!path.empty() && path[0] == '/') partial.push_back('/');
   while (std::getline(in, part, '/')) {
     if (part.empty()) continue;
     partial += part;
@@ -44,7 +44,9 @@ const char* kDefaultSettings =
     "# codepage = 1208         (process code page; default from the Linux codeset)\n"
     "# prepared_codepages =    (up to two, separated by commas)\n"
     "vxbidi = yes\n"
-    "# devices = UNICODE$      (optional devices; UNICODE$ records its requests)\n";
+    "# devices = UNICODE$      (optional devices; UNICODE$ records its requests)\n"
+    "# refuse_devices =        (devices that refuse every request)\n"
+    "# libpath =               (module search path, directories separated by ;)\n";
 
 struct State {
   std::once_flag rootOnce;
