@@ -24,6 +24,9 @@ struct ConverterRec {
   UConverter* cnv = nullptr;
   uint32_t codepage = 0;
   size_t substitutions = 0;  // counted by the to-Unicode callback
+  // asciiSame[c]: byte c and U+00c map to each other; copied without ICU.
+  bool asciiFast = false;
+  bool asciiSame[128] = {};
 };
 
 namespace {
@@ -148,6 +151,41 @@ bool parseCodepageName(const std::string& name, uint32_t* codepage) {
   return true;
 }
 
+// Which ASCII units the code page keeps as they are (the PC code pages
+// move a few controls around). Only stateless converters qualify: a shift
+// state would make a copied byte mean something else.
+bool findAsciiSame(UConverter* cnv, bool same[128]) {
+  switch (ucnv_getType(cnv)) {
+    case UCNV_SBCS:
+    case UCNV_DBCS:
+    case UCNV_MBCS:
+    case UCNV_LATIN_1:
+    case UCNV_UTF8:
+    case UCNV_US_ASCII:
+      break;
+    default:
+      return false;
+  }
+  bool any = false;
+  for (int i = 0; i < 128; ++i) {
+    UChar unit = static_cast<UChar>(i);
+    char byte = static_cast<char>(i);
+    char outBytes[8];
+    UChar outUnits[4];
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t n = ucnv_fromUChars(cnv, outBytes, sizeof outBytes, &unit, 1, &err);
+    bool ok = U_SUCCESS(err) && n == 1 && outBytes[0] == byte;
+    err = U_ZERO_ERROR;
+    n = ucnv_toUChars(cnv, outUnits, 4, &byte, 1, &err);
+    ok = ok && U_SUCCESS(err) && n == 1 && outUnits[0] == unit;
+    same[i] = ok;
+    any = any || ok;
+  }
+  ucnv_resetToUnicode(cnv);
+  ucnv_resetFromUnicode(cnv);
+  return any;
+}
+
 int openConverter(const char* icuName, uint32_t codepage, Converter* converter) {
   UErrorCode err = U_ZERO_ERROR;
   UConverter* cnv = ucnv_open(icuName, &err);
@@ -174,6 +212,7 @@ int openConverter(const char* icuName, uint32_t codepage, Converter* converter) 
   ucnv_setToUCallBack(cnv, countingToUCallback, rec, nullptr, nullptr, &err);
   err = U_ZERO_ERROR;
   ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &err);
+  rec->asciiFast = findAsciiSame(cnv, rec->asciiSame);
   *converter = rec;
   return kLocaleOk;
 }
@@ -250,49 +289,58 @@ int convertToUcs(Converter converter, const char** source, size_t* sourceLeft,
       target == nullptr || *target == nullptr || targetLeft == nullptr)
     return kLocaleBadArgument;
   if (hostFault("convertToUcs")) return kLocaleNoConverter;
-  UConverter* cnv = converter->cnv;
-  const char* const sourceStart = *source;
-  UChar* const targetStart = *target;
-  const char* src = sourceStart;
-  UChar* dst = targetStart;
   converter->substitutions = 0;
-  ucnv_resetToUnicode(cnv);
-  UErrorCode err = U_ZERO_ERROR;
-  ucnv_toUnicode(cnv, &dst, targetStart + *targetLeft, &src, sourceStart + *sourceLeft, nullptr,
-                 true, &err);
-  int result = kLocaleOk;
-  if (err == U_BUFFER_OVERFLOW_ERROR) {
-    // ICU may hold the rest of the last character in its own buffer with its
-    // bytes consumed. Redo with offsets so that the source stops right after
-    // what the target really holds and a caller can go on from there.
-    std::vector<int32_t> offsets(*targetLeft);
-    src = sourceStart;
-    dst = targetStart;
-    converter->substitutions = 0;
-    ucnv_resetToUnicode(cnv);
-    err = U_ZERO_ERROR;
-    ucnv_toUnicode(cnv, &dst, targetStart + *targetLeft, &src, sourceStart + *sourceLeft,
-                   offsets.data(), true, &err);
-    UChar probe[1];
-    UChar* probeAt = probe;
-    UErrorCode probeErr = U_ZERO_ERROR;
-    ucnv_toUnicode(cnv, &probeAt, probe + 1, &src, src, nullptr, false, &probeErr);
-    size_t written = static_cast<size_t>(dst - targetStart);
-    if (probeAt != probe && written > 0) {
-      int32_t last = offsets[written - 1];
-      while (written > 0 && offsets[written - 1] == last) --written;
-      dst = targetStart + written;
-      src = last >= 0 ? sourceStart + last : sourceStart;
-    } else if (probeAt != probe) {
-      src = sourceStart;
-    }
-    ucnv_resetToUnicode(cnv);
-    result = kLocaleBufferTooSmall;
-  } else if (U_FAILURE(err)) {
-    result = kLocaleNoConverter;
+  const char* src = *source;
+  const char* const srcEnd = src + *sourceLeft;
+  UChar* dst = *target;
+  UChar* const dstEnd = dst + *targetLeft;
+  // Most text is ASCII: copy it while the code page maps it to itself.
+  if (converter->asciiFast) {
+    const bool* same = converter->asciiSame;
+    while (src != srcEnd && dst != dstEnd && static_cast<unsigned char>(*src) < 0x80 &&
+           same[static_cast<unsigned char>(*src)])
+      *dst++ = static_cast<UChar>(*src++);
   }
-  *sourceLeft -= static_cast<size_t>(src - sourceStart);
-  *targetLeft -= static_cast<size_t>(dst - targetStart);
+  int result = kLocaleOk;
+  if (src != srcEnd && dst == dstEnd) {
+    result = kLocaleBufferTooSmall;
+  } else if (src != srcEnd) {
+    UConverter* cnv = converter->cnv;
+    const char* const restStart = src;
+    UChar* const restTarget = dst;
+    ucnv_resetToUnicode(cnv);
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_toUnicode(cnv, &dst, dstEnd, &src, srcEnd, nullptr, true, &err);
+    if (err == U_BUFFER_OVERFLOW_ERROR) {
+      // ICU may hold the rest of the last character in its own buffer with
+      // its bytes consumed. Redo with offsets so that the source stops right
+      // after what the target really holds and a caller can go on from there.
+      std::vector<int32_t> offsets(static_cast<size_t>(dstEnd - restTarget));
+      src = restStart;
+      dst = restTarget;
+      converter->substitutions = 0;
+      ucnv_resetToUnicode(cnv);
+      err = U_ZERO_ERROR;
+      ucnv_toUnicode(cnv, &dst, dstEnd, &src, srcEnd, offsets.data(), true, &err);
+      UChar probe[1];
+      UChar* probeAt = probe;
+      UErrorCode probeErr = U_ZERO_ERROR;
+      ucnv_toUnicode(cnv, &probeAt, probe + 1, &src, src, nullptr, false, &probeErr);
+      if (probeAt != probe) {
+        size_t written = static_cast<size_t>(dst - restTarget);
+        int32_t last = written > 0 ? offsets[written - 1] : 0;
+        while (written > 0 && offsets[written - 1] == last) --written;
+        dst = restTarget + written;
+        src = restStart + std::max<int32_t>(last, 0);
+      }
+      ucnv_resetToUnicode(cnv);
+      result = kLocaleBufferTooSmall;
+    } else if (U_FAILURE(err)) {
+      result = kLocaleNoConverter;
+    }
+  }
+  *sourceLeft -= static_cast<size_t>(src - *source);
+  *targetLeft -= static_cast<size_t>(dst - *target);
   *source = src;
   *target = dst;
   if (substitutions) *substitutions = converter->substitutions;
@@ -306,6 +354,25 @@ int convertStringFromUcs(Converter converter, const UniChar* source, char* targe
   if (hostFault("convertStringFromUcs")) {
     target[0] = 0;
     return kLocaleNoConverter;
+  }
+  // An ASCII prefix is copied; it is whole characters, so the rest can be
+  // converted (and cut) on its own.
+  if (converter->asciiFast) {
+    const bool* same = converter->asciiSame;
+    size_t room = targetSize - 1;
+    while (room != 0 && *source != 0 && *source < 0x80 && same[*source]) {
+      *target++ = static_cast<char>(*source++);
+      --targetSize;
+      --room;
+    }
+    if (*source == 0) {
+      *target = 0;
+      return kLocaleOk;
+    }
+    if (room == 0) {
+      *target = 0;
+      return kLocaleBufferTooSmall;
+    }
   }
   UConverter* cnv = converter->cnv;
   const UChar* const sourceEnd = source + u_strlen(source);

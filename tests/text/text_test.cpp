@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ const bool kHostRootSet = [] {
   const char* dir = mkdtemp(pattern);
   if (dir == nullptr) abort();
   setenv("TAVERIN_HOST", dir, 1);
+  static const std::string root = dir;
+  atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  });
   return true;
 }();
 
@@ -96,6 +102,7 @@ struct ConversionCase {
 TEST(Converters, AgreeWithIcu) {
   const ConversionCase cases[] = {
       {850, "ibm-850", u"Gr\u00F6\u00DFe caf\u00E9 \u00D1and\u00FA \u00BD"},
+      {850, "ibm-850", u"a\u001Ab\u001Cc\u007Fd\u00E9\u001A"},  // controls the PC pages move
       {1252, "windows-1252", u"Gr\u00F6\u00DFe caf\u00E9 \u20AC 5 \u201Cok\u201D"},
       {819, "ISO-8859-1", u"d\u00E9j\u00E0 vu \u00A9"},
       {437, "ibm-437", u"\u00C7a \u00E7\u00E0 \u2591"},
