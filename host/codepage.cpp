@@ -42,6 +42,11 @@ struct CodepageName {
 constexpr CodepageName kCodepageNames[] = {
     {367, "US-ASCII"},
     {819, "ISO-8859-1"},
+    // The Windows code pages of Thai, Chinese and Korean, as WIN.INI means them.
+    {874, "windows-874"},
+    {936, "windows-936"},
+    {949, "windows-949"},
+    {950, "windows-950"},
     {923, "ISO-8859-15"},
     {932, "ibm-943_P15A-2003"},  // Shift-JIS as Windows has it
     {943, "ibm-943_P15A-2003"},
@@ -107,6 +112,19 @@ uint32_t codepageOfCodeset(const std::string& codeset) {
   UErrorCode err = U_ZERO_ERROR;
   UConverter* cnv = ucnv_open(codeset.c_str(), &err);
   if (U_FAILURE(err) || cnv == nullptr) return 1208;
+  // "CP1252" should give 1252, not the number of ICU's table for it.
+  err = U_ZERO_ERROR;
+  std::string icuName = ucnv_getName(cnv, &err);
+  for (const auto& entry : kCodepageNames) {
+    UErrorCode entryErr = U_ZERO_ERROR;
+    UConverter* known = ucnv_open(entry.icuName, &entryErr);
+    bool same = U_SUCCESS(entryErr) && icuName == ucnv_getName(known, &entryErr);
+    if (known) ucnv_close(known);
+    if (same) {
+      ucnv_close(cnv);
+      return entry.codepage;
+    }
+  }
   err = U_ZERO_ERROR;
   int32_t ccsid = ucnv_getCCSID(cnv, &err);
   ucnv_close(cnv);

@@ -236,7 +236,8 @@ TEST(Converters, DefaultProcessCodepageFromLinuxCodeset) {
 }
 
 TEST(Converters, NamesRoundTrip) {
-  for (uint32_t cp : {437u, 850u, 862u, 864u, 1208u, 1252u, 1256u, 943u, 819u, 923u}) {
+  for (uint32_t cp : {437u, 850u, 862u, 864u, 1208u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u,
+                      1256u, 1257u, 1258u, 932u, 943u, 819u, 923u, 874u, 936u, 949u, 950u}) {
     SCOPED_TRACE(cp);
     UniChar name[12];
     ASSERT_EQ(kLocaleOk, converterNameForCodepage(cp, name, 12));
