@@ -43,7 +43,7 @@ extern size_t uchFileInputSize;
 
 // Moves *position past white space and "//" or "/*" comment lines.
 void skipComments(const char** position);
-// Finds the section for key in the open data file (file 0 or kNoFile: none).
+// Finds the section for key in the open data file (kNoFile: none).
 // Returns 1 when there is no file, else 0 or the failing host operation's
 // error; *start / *length are the section's text inside uchFileInputData
 // (nullptr and 0 when no section matches).
@@ -74,3 +74,15 @@ int JavaFirstDayOfWeek(int32_t item81);
 int JavaMinimalDays(int32_t item82);
 // Locale names usable as a class and file name: ASCII letters, digits, '_'.
 bool IsJavaLocaleName(const char* name);
+
+// The source texts of the two layouts for an open locale; name is the class
+// suffix, written unescaped.
+void BuildJavaSource(LocaleObject locale, const std::string& name, std::string& text);
+void BuildJavaSource116(LocaleObject locale, const std::string& name, std::string& text);
+// Opens the locale, writes java/text/resources/LocaleElements_<name>.java
+// below the directory of classes.zip (current directory, then along LIB)
+// with the text build makes, and compiles it with javac.
+using JavaSourceBuilder = void (*)(LocaleObject, const std::string&, std::string&);
+int GenerateJavaLocale(const char* name, JavaSourceBuilder build);
+// The directory holding classes.zip, with a trailing '/'; empty when none.
+std::string FindClassesZipDir();

@@ -1,0 +1,140 @@
+// JDK level detection and Java string escaping.
+#include <cstdio>
+#include <cstring>
+
+#include "host/kernel.h"
+#include "host/locale.h"
+#include "taverin/taverin/java.h"
+
+namespace {
+
+constexpr size_t kVersionBytes = 260;
+// Larger numbers are no version; the cap keeps the code inside 32 bits.
+constexpr long kMaxVersionNumber = 999999;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+long readNumber(const char* p) {
+  long n = 0;
+  while (isDigit(*p)) {
+    if (n < kMaxVersionNumber) n = n * 10 + (*p - '0');
+    if (n > kMaxVersionNumber) n = kMaxVersionNumber;
+    ++p;
+  }
+  return n;
+}
+
+}  // namespace
+
+int ParseJDKVersion(const char* text, size_t length) {
+  // Room past the examined bytes: the cursor steps two characters at a time.
+  char buffer[kVersionBytes + 4] = {};
+  if (length > kVersionBytes) length = kVersionBytes;
+  if (text && length) memcpy(buffer, text, length);
+  const char* end = buffer + strnlen(buffer, kVersionBytes);
+  const char* cursor = buffer;
+  while (cursor < end && !isDigit(*cursor)) ++cursor;
+
+  long code = 0;
+  for (int field = 1; field <= 3 && cursor < end && isDigit(*cursor); ++field) {
+    long number = readNumber(cursor);
+    if (field == 1)
+      code = number * 1000;
+    else if (field == 2)
+      code += number * 100;
+    else
+      code += number;
+    cursor += 2;  // one digit and one separator
+  }
+  return static_cast<int>(code);
+}
+
+int GetCurrentJDKVersion() {
+  const char* tmp = hostGetEnv("TMP");
+  if (!tmp) return 1106;
+
+  // "java -version" reports on its error stream; it goes to a private file
+  // of our own rather than a fixed name another process could plant.
+  std::string tempPath;
+  if (hostCreateTempFile(tmp, "taverin", &tempPath) != kKernelOk) return 1106;
+
+  int status = 0;
+  uint32_t rc = hostRunProgram({"java", "-version"}, "/dev/null", tempPath.c_str(), &status);
+  if (rc != kKernelOk) {
+    hostDeleteFile(tempPath.c_str());
+    return 1106;
+  }
+
+  HFILE file = kNoFile;
+  if (hostOpenFile(tempPath.c_str(), &file, kOpenIfExists | kFailIfNew,
+                   kAccessRead | kShareDenyNone | kNoInherit) != kKernelOk) {
+    hostDeleteFile(tempPath.c_str());
+    return ParseJDKVersion("1.1.6", 5);
+  }
+  char text[kVersionBytes] = {};
+  size_t got = 0;
+  hostReadFile(file, text, sizeof text, &got);
+  hostCloseFile(file);
+  hostDeleteFile(tempPath.c_str());
+  return ParseJDKVersion(text, got);
+}
+
+char* ConvertToUniEscapes(const UniChar* text, char* out) {
+  char* p = out;
+  *p = 0;
+  if (!text) return p;
+  for (; *text; ++text) {
+    UniChar c = *text;
+    if (c == u'"' || c == u'\\') {
+      *p++ = '\\';
+      *p++ = static_cast<char>(c);
+    } else if (c >= 0x20 && c <= 0x7E) {
+      *p++ = static_cast<char>(c);
+    } else {
+      snprintf(p, 7, "\\u%04x", static_cast<unsigned>(c));
+      p += 6;
+    }
+  }
+  *p = 0;
+  return p;
+}
+
+void AppendUniEscapes(std::string& out, const UniChar* text) {
+  if (!text) return;
+  static const char kHex[] = "0123456789abcdef";
+  for (; *text; ++text) {
+    UniChar c = *text;
+    if (c == u'"' || c == u'\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c <= 0x7E) {
+      out += static_cast<char>(c);
+    } else {
+      char esc[6] = {'\\', 'u', kHex[(c >> 12) & 0xF], kHex[(c >> 8) & 0xF], kHex[(c >> 4) & 0xF],
+                     kHex[c & 0xF]};
+      out.append(esc, 6);
+    }
+  }
+}
+
+namespace {
+
+void appendItem(int item, LocaleObject locale, std::string& text) {
+  UniChar* value = nullptr;
+  if (queryLocaleItem(locale, item, &value) == kLocaleOk && value) AppendUniEscapes(text, value);
+  if (value) freeHostMemory(value);
+}
+
+}  // namespace
+
+void WriteJavaItem(int item, LocaleObject locale, std::string& text) {
+  text += "\t\t\"";
+  appendItem(item, locale, text);
+  text += "\",\n";
+}
+
+void WriteJavaItem116(int item, LocaleObject locale, std::string& text) {
+  text += "\"";
+  appendItem(item, locale, text);
+  text += "\"";
+}
