@@ -3,9 +3,11 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <new>
 #include <string>
@@ -70,8 +72,7 @@ bool icuKnows(const char* name) {
   return U_SUCCESS(err) && alias != nullptr;
 }
 
-// ICU's data can name converters that fail to open (e.g. missing from a
-// trimmed data file); try an open once per code page and remember it.
+// The ICU converter of a code page number; empty when ICU has none.
 std::string icuNameFor(uint32_t codepage) {
   for (const auto& entry : kCodepageNames)
     if (entry.codepage == codepage) return entry.icuName;
@@ -204,6 +205,28 @@ bool findAsciiSame(UConverter* cnv, bool same[128]) {
   return any;
 }
 
+// Finding the table takes some 256 conversions; a process opens few
+// distinct converters but may open them often.
+bool cachedAsciiSame(UConverter* cnv, bool same[128]) {
+  struct Entry {
+    bool fast;
+    std::array<bool, 128> same;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Entry> cache;
+  UErrorCode err = U_ZERO_ERROR;
+  std::string name = ucnv_getName(cnv, &err);
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = cache.find(name);
+  if (it == cache.end()) {
+    Entry entry{};
+    entry.fast = findAsciiSame(cnv, entry.same.data());
+    it = cache.emplace(name, entry).first;
+  }
+  std::copy(it->second.same.begin(), it->second.same.end(), same);
+  return it->second.fast;
+}
+
 int openConverter(const char* icuName, uint32_t codepage, Converter* converter) {
   UErrorCode err = U_ZERO_ERROR;
   UConverter* cnv = ucnv_open(icuName, &err);
@@ -230,7 +253,7 @@ int openConverter(const char* icuName, uint32_t codepage, Converter* converter) 
   ucnv_setToUCallBack(cnv, countingToUCallback, rec, nullptr, nullptr, &err);
   err = U_ZERO_ERROR;
   ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &err);
-  rec->asciiFast = findAsciiSame(cnv, rec->asciiSame);
+  rec->asciiFast = cachedAsciiSame(cnv, rec->asciiSame);
   *converter = rec;
   return kLocaleOk;
 }
