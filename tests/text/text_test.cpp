@@ -10,6 +10,7 @@
 
 #include <unicode/ucnv.h>
 
+#include "host/fault.h"
 #include "host/kernel.h"
 #include "host/locale.h"
 #include "host/settings.h"
@@ -269,6 +270,19 @@ TEST(Converters, PlainIcuNamesAndBadNames) {
     EXPECT_NE(kLocaleOk, createConverter(bad, &c)) << bad;
     EXPECT_EQ(nullptr, c) << bad;
   }
+}
+
+TEST(Converters, InjectedFaultsFail) {
+  hostArmFault("createConverter", 1);
+  Converter c = nullptr;
+  EXPECT_NE(kLocaleOk, createConverter("@path=no", &c));
+  EXPECT_EQ(nullptr, c);
+  Conv ok("@path=no");
+  hostArmFault("convertStringFromUcs", 1);
+  char out[8] = "xxxxxxx";
+  EXPECT_NE(kLocaleOk, convertStringFromUcs(ok, u"abc", out, sizeof out));
+  EXPECT_STREQ("", out);
+  hostClearFaults();
 }
 
 TEST(Codepages, CurrentFirstThenPrepared) {
