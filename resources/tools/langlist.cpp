@@ -1,9 +1,6 @@
 // Prints the language and collation lists of the resource modules from ICU.
-// Build and run:  c++ -std=c++20 langlist.cpp $(pkg-config --cflags --libs icu-uc icu-i18n) -o /tmp/langlist
-//                 /tmp/langlist en > /tmp/en.lists ; /tmp/langlist de > /tmp/de.lists
-// then paste the two sections into the module files.
-#include <unicode/coll.h>
-#include <unicode/locid.h>
+// resources/tools/update_lists.sh builds it and puts its output into every
+// language module.
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
@@ -30,20 +27,6 @@ std::string displayLanguage(const char* code, const char* in) {
   // capital first letter for languages whose own rules lower-case it.
   if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = char(s[0] - 'a' + 'A');
   return s;
-}
-
-// The collator of a language is its own when ICU has tailoring data for it
-// rather than falling back to the root order.
-bool hasOwnCollation(const char* lang) {
-  UErrorCode ec = U_ZERO_ERROR;
-  UCollator* c = ucol_open(lang, &ec);
-  if (U_FAILURE(ec)) return false;
-  const char* actual = ucol_getLocaleByType(c, ULOC_VALID_LOCALE, &ec);
-  bool own = U_SUCCESS(ec) && actual && std::strcmp(actual, "root") != 0 && actual[0] != 0;
-  int32_t rulesLen = 0;
-  ucol_getRules(c, &rulesLen);
-  ucol_close(c);
-  return own && rulesLen > 0;
 }
 
 void quote(const std::string& s) {
@@ -95,17 +78,21 @@ int main(int argc, char** argv) {
   bool de = std::strcmp(in, "de") == 0;
   quote(de ? "Standardsortierung" : "Default collation");
   std::printf(" \"!!\"\n");
+  // Every language of the system locales has an entry, because a locale's
+  // collation starts as its language code; languages without rules of their
+  // own sort in the root order. Chinese goes by country, or names it itself.
   for (const auto& [name, code] : byName) {
     if (code == "zh") {
-      quote(displayLanguage("zh", in) + (de ? " (Volksrepublik China)" : " (People's Republic of China)"));
+      quote(name + (de ? " (nach Land)" : " (by country)"));
+      std::printf(" \"zh\"\n");
+      quote(name + (de ? " (Volksrepublik China)" : " (People's Republic of China)"));
       std::printf(" \"zh_cn\"\n");
-      quote(displayLanguage("zh", in) + (de ? " (Hongkong)" : " (Hong Kong)"));
+      quote(name + (de ? " (Hongkong)" : " (Hong Kong)"));
       std::printf(" \"zh_hk\"\n");
-      quote(displayLanguage("zh", in) + " (Taiwan)");
+      quote(name + " (Taiwan)");
       std::printf(" \"zh_tw\"\n");
       continue;
     }
-    if (!hasOwnCollation(code.c_str())) continue;
     quote(name);
     std::printf(" ");
     quote(code);
