@@ -1,0 +1,19 @@
+// UniBidiOrder: in place, the length and the carried value unchanged.
+#include "taverin/shape/bidi.h"
+#include "tests/fuzz/fuzz_input.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::setUpHost();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::Reader in(data, size);
+  const int32_t carried = static_cast<int32_t>(in.word());
+  std::vector<UniChar> text = in.text();
+  const size_t length = fuzz::unitsBefore(text.data());
+  int32_t value = carried;
+  if (UniBidiOrder(text.data(), &value) != 0 || value != carried) abort();
+  if (fuzz::unitsBefore(text.data()) != length) abort();
+  return 0;
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the text routines with clang's libFuzzer, ASan
+# and UBSan into build-fuzz/, runs each for a bounded time and fails on any
+# finding. FUZZ_SECONDS sets the time per target (default 20).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+out=build-fuzz
+seconds=${FUZZ_SECONDS:-20}
+cxx=${FUZZ_CXX:-clang++-14}
+mkdir -p "$out/obj" "$out/artifacts"
+
+flags=(-std=c++20 -O1 -g -I. -fno-omit-frame-pointer -fsanitize=address,undefined
+       -fno-sanitize-recover=all -Wall -Wextra -Werror)
+read -r -a icu_cflags <<<"$(pkg-config --cflags icu-uc icu-i18n)"
+read -r -a icu_libs <<<"$(pkg-config --libs icu-uc icu-i18n)"
+
+sources=(taverin/shape/*.cpp taverin/convert/*.cpp
+         host/chartype.cpp host/codepage.cpp host/unistr.cpp host/settings.cpp host/fault.cpp)
+objects=()
+for src in "${sources[@]}"; do
+  obj="$out/obj/$(echo "$src" | tr / _).o"
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link "${icu_cflags[@]}" -c "$src" -o "$obj"
+  objects+=("$obj")
+done
+
+build_target() {  # name source [defines...]
+  local name=$1 src=$2
+  shift 2
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$@" "${icu_cflags[@]}" "$src" "${objects[@]}" \
+    "${icu_libs[@]}" -o "$out/$name"
+}
+build_target fuzz_shape tests/fuzz/fuzz_shape.cpp
+build_target fuzz_unshape tests/fuzz/fuzz_unshape.cpp
+build_target fuzz_isbidi tests/fuzz/fuzz_isbidi.cpp
+build_target fuzz_bidiorder tests/fuzz/fuzz_bidiorder.cpp
+build_target fuzz_orderbidi tests/fuzz/fuzz_orderbidi.cpp
+build_target fuzz_convert_to tests/fuzz/fuzz_convert.cpp
+build_target fuzz_convert_from tests/fuzz/fuzz_convert.cpp -DFUZZ_FROM_UNI
+targets=(fuzz_shape fuzz_unshape fuzz_isbidi fuzz_bidiorder fuzz_orderbidi fuzz_convert_to
+         fuzz_convert_from)
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+host=$(mktemp -d)
+trap 'rm -rf "$host"' EXIT
+export TAVERIN_HOST=$host
+
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p "$out/corpus/$t"
+  "$out/$t" -max_total_time="$seconds" -max_len=12000 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$out/artifacts/$t-" "$out/corpus/$t" >"$out/$t.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  if wait "${pids[$i]}"; then
+    echo "${targets[$i]}: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$out/${targets[$i]}.log" || true)"
+  else
+    echo "${targets[$i]}: FAILED" >&2
+    tail -n 60 "$out/${targets[$i]}.log" >&2
+    failed=1
+  fi
+done
+exit $failed
