@@ -1,0 +1,259 @@
+// The command line, run as the built program against this test's host root.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/fault.h"
+#include "host/kernel.h"
+#include "host/profile.h"
+#include "host/settings.h"
+#include "taverin/taverin/batch.h"
+#include "tests/writers/host_env.h"
+
+extern char** environ;
+
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+// The environment of a run: this process's, without the locale variables,
+// with LANG=en_US.UTF-8 unless extra says otherwise.
+std::vector<std::string> ChildEnv(const Env& extra) {
+  Env env;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    size_t eq = kv.find('=');
+    if (eq == std::string::npos) continue;
+    std::string key = kv.substr(0, eq);
+    if (key.rfind("LC_", 0) == 0 || key == "LANG" || key == "LANGUAGE") continue;
+    env[key] = kv.substr(eq + 1);
+  }
+  env["LANG"] = "en_US.UTF-8";
+  for (const auto& [k, v] : extra) env[k] = v;
+  std::vector<std::string> out;
+  for (const auto& [k, v] : env) out.push_back(k + "=" + v);
+  return out;
+}
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+RunResult Taverin(const std::vector<std::string>& args, const Env& extra = {}) {
+  std::string outPath = TestRoot() + "/stdout.txt", errPath = TestRoot() + "/stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> argStore{TAVERIN_EXE};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStore = ChildEnv(extra);
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  RunResult run;
+  if (posix_spawn(&pid, TAVERIN_EXE, &actions, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = ReadFile(outPath);
+  run.err = ReadFile(errPath);
+  return run;
+}
+
+std::string IntlLine(const std::string& ini, const std::string& key) {
+  size_t at = ini.find("\r\n" + key + "=");
+  if (at == std::string::npos) return "<none>";
+  at += 2 + key.size() + 1;
+  return ini.substr(at, ini.find("\r\n", at) - at);
+}
+
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+}  // namespace
+
+TEST(Batch, AnyOtherArgumentEndsAtOnceWithZero) {
+  RunResult run = Taverin({"foo"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(Exists(TestRoot() + "/profile.db"));
+  EXPECT_FALSE(Exists(TestRoot() + "/drives"));
+}
+
+TEST(Batch, IniOnFreshMachineWritesProfileAndWinIni) {
+  RunResult run = Taverin({"-ini=de_DE"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  std::string ini = ReadFile(WinIniPath());
+  EXPECT_EQ(ini.rfind("[windows]\r\nload=\r\nrun=\r\n\r\n[intl]\r\nsLanguage=", 0), 0u) << ini;
+  EXPECT_EQ(IntlLine(ini, "iCountry"), "49");
+  EXPECT_EQ(IntlLine(ini, "sDecimal"), ",");
+  EXPECT_EQ(IntlLine(ini, "iDate"), "1");
+  EXPECT_NE(IntlLine(ini, "sCountry"), "");
+  EXPECT_EQ(ini.substr(ini.size() - 4), "\r\n\r\n");
+  EXPECT_EQ(Profile("VX_National", "iCountry"), "49");
+  EXPECT_EQ(Profile("VX_Default_National", "iCountry"), "49");
+  EXPECT_EQ(Profile("VX_National", "sDecimal"), ",");
+}
+
+TEST(Batch, SwitchSpellingsAndTheDefaultLocale) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* lang;
+    const char* country;
+  } cases[] = {
+      {{"-INI=de_DE"}, "en_US.UTF-8", "49"},
+      {{"-Ini=de_DE"}, "en_US.UTF-8", "49"},
+      {{"-ini"}, "de_DE.UTF-8", "49"},
+      {{"-ini="}, "de_DE.UTF-8", "49"},
+      {{"-initial"}, "de_DE.UTF-8", "49"},
+      {{"-ini"}, "en_US.UTF-8", "1"},
+      {{"-ini=de_DE", "-ini="}, "en_US.UTF-8", "1"},
+  };
+  for (const Case& c : cases) {
+    writeProfileString(kUserProfile, "VX_National", nullptr, nullptr);
+    RunResult run = Taverin(c.args, {{"LANG", c.lang}});
+    EXPECT_EQ(run.status, 0) << c.args[0] << " " << c.lang;
+    EXPECT_EQ(Profile("VX_National", "iCountry"), c.country) << c.args[0] << " " << c.lang;
+  }
+}
+
+TEST(Batch, FailureFlagSticksAcrossActions) {
+  // The first run fails, the second succeeds: still 1.
+  RunResult run = Taverin({"-ini=xx_YY", "-ini=de_DE"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Profile("VX_National", "iCountry"), "49");
+  EXPECT_EQ(Taverin({"-ini=de_DE", "-ini=de_DE"}).status, 0);
+}
+
+TEST(Batch, FailingWinIniDoesNotStopTheProfile) {
+  Profile("VX_INSTALL", "WINHSP_LOCATION");  // first use: WIN.INI is made
+  const std::string noSection = "[windows]\r\nload=\r\n\r\n";
+  WriteFile(WinIniPath(), noSection);
+  RunResult run = Taverin({"-ini=de_DE"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(ReadFile(WinIniPath()), noSection);
+  EXPECT_EQ(Profile("VX_National", "iCountry"), "49");
+  EXPECT_EQ(Profile("VX_Default_National", "sDecimal"), ",");
+}
+
+TEST(Batch, ReadOnlyWinIniDirectoryIsLeftAlone) {
+  Profile("VX_INSTALL", "WINHSP_LOCATION");
+  std::string before = ReadFile(WinIniPath());
+  if (geteuid() == 0) {
+    // Permissions do not stop root: the replace step is made to fail.
+    hostArmFault("hostReplaceFile", 1);
+    char prog[] = "taverin", arg[] = "-ini=de_DE";
+    char* argv[] = {prog, arg, nullptr};
+    EXPECT_EQ(RunBatch(2, argv), 1);
+  } else {
+    std::string dir = hostPath("C:\\WINHSP");
+    chmod(dir.c_str(), 0555);
+    EXPECT_EQ(Taverin({"-ini=de_DE"}).status, 1);
+    chmod(dir.c_str(), 0755);
+  }
+  EXPECT_EQ(ReadFile(WinIniPath()), before);
+}
+
+TEST(Batch, NameInForceCarriesOverToTheNextAction) {
+  RunResult run = Taverin({"-java=de_DE", "-ini"});
+  EXPECT_EQ(Profile("VX_National", "iCountry"), "49");
+  (void)run;
+  writeProfileString(kUserProfile, "VX_National", nullptr, nullptr);
+  EXPECT_EQ(Taverin({"-java=xx_YY", "-ini"}).status, 1);
+  EXPECT_EQ(Profile("VX_National", "iCountry"), "<none>");
+}
+
+// A JDK of our own on PATH: "java" reports 1.1.6 and notes that it ran,
+// "javac" notes its arguments.
+class BatchJava : public testing::Test {
+ protected:
+  void SetUp() override {
+    bin_ = TestRoot() + "/jdk/bin";
+    lib_ = TestRoot() + "/jdk/lib";
+    mkdir((TestRoot() + "/jdk").c_str(), 0755);
+    mkdir(bin_.c_str(), 0755);
+    mkdir(lib_.c_str(), 0755);
+    mkdir((TestRoot() + "/tmp").c_str(), 0755);
+    WriteFile(lib_ + "/classes.zip", "");
+    Script("java", "echo ran >> '" + TestRoot() + "/java.ran'\necho 'java version \"1.1.6\"' >&2\n");
+    Script("javac", "echo \"$@\" >> '" + TestRoot() + "/javac.args'\n");
+    env_ = {{"PATH", bin_ + ":/usr/bin:/bin"}, {"LIB", lib_}, {"TMP", TestRoot() + "/tmp"}};
+  }
+  void Script(const std::string& name, const std::string& body) {
+    std::string path = bin_ + "/" + name;
+    WriteFile(path, "#!/bin/sh\n" + body);
+    chmod(path.c_str(), 0755);
+  }
+  // The JDK level the generated source was written for; "" when none.
+  std::string Layout(const char* name = "de_DE") {
+    std::string text = ReadFile(lib_ + "/java/text/resources/LocaleElements_" + name + ".java");
+    if (text.find("for JDK 1.1.4") != std::string::npos) return "1.1.4";
+    if (text.find("for JDK 1.1.6") != std::string::npos) return "1.1.6";
+    return "";
+  }
+  bool Detected() { return Exists(TestRoot() + "/java.ran"); }
+  void Reset() {
+    unlink((TestRoot() + "/java.ran").c_str());
+    unlink((lib_ + "/java/text/resources/LocaleElements_de_DE.java").c_str());
+  }
+  std::string bin_, lib_;
+  Env env_;
+};
+
+TEST_F(BatchJava, LevelArgumentChoosesTheGenerator) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* layout;
+    bool detected;
+  } cases[] = {
+      {{"-java=de_DE", "-V1.1.4"}, "1.1.4", false},
+      {{"-java=de_DE", "-v1.1.6"}, "1.1.6", false},
+      {{"-java=de_DE", "-v1.1.6 "}, "1.1.4", false},
+      {{"-java=de_DE", "-v1.1.5"}, "1.1.4", false},
+      {{"-java=de_DE"}, "1.1.6", true},
+      {{"-JAVA=de_DE", "foo"}, "1.1.6", true},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    RunResult run = Taverin(c.args, env_);
+    std::string what = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+    EXPECT_EQ(run.status, 0) << what;
+    EXPECT_EQ(Layout(), c.layout) << what;
+    EXPECT_EQ(Detected(), c.detected) << what;
+    EXPECT_EQ(run.out + run.err, "") << what;
+  }
+}
+
+TEST_F(BatchJava, LevelCarriesOverAndEachJavaActionCompiles) {
+  // -v1.1.6 sets 1106 for the first action; the last one detects again.
+  RunResult run = Taverin({"-java=de_DE", "-v1.1.6", "-java"}, env_);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(Detected());
+  std::string args = ReadFile(TestRoot() + "/javac.args");
+  EXPECT_EQ(std::count(args.begin(), args.end(), '\n'), 2) << args;
+  // A level set by -v stays for a later -java with a level it does not know.
+  Reset();
+  EXPECT_EQ(Taverin({"-java=de_DE", "-v1.1.6", "-java=de_DE", "-vX"}, env_).status, 0);
+  EXPECT_EQ(Layout(), "1.1.6");
+  EXPECT_FALSE(Detected());
+}

@@ -1,0 +1,66 @@
+#include "tests/writers/host_env.h"
+
+#include <ftw.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "host/kernel.h"
+#include "host/profile.h"
+#include "host/settings.h"
+
+namespace {
+std::string root;
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+  remove(path);
+  return 0;
+}
+}  // namespace
+
+const std::string& TestRoot() { return root; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& data) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << data;
+}
+
+void AddSetting(const std::string& key, const std::string& value) {
+  std::ofstream out(hostRoot() + "/settings.ini", std::ios::app);
+  out << key << " = " << value << "\n";
+  out.close();
+  hostReloadSettings();
+}
+
+std::string Profile(const char* app, const char* key) {
+  char buffer[300];
+  if (queryProfileString(kUserProfile, app, key, nullptr, buffer, sizeof buffer) == 0)
+    return "<none>";
+  return buffer;
+}
+
+std::string WinIniPath() {
+  Profile("VX_INSTALL", "WINHSP_LOCATION");  // first use makes C:\WINHSP
+  return hostPath("C:\\WINHSP\\WIN.INI");
+}
+
+int main(int argc, char** argv) {
+  char dir[] = "/tmp/taverin-test-XXXXXX";
+  if (!mkdtemp(dir)) return 2;
+  root = dir;
+  setenv("TAVERIN_HOST", dir, 1);
+  testing::InitGoogleTest(&argc, argv);
+  int rc = RUN_ALL_TESTS();
+  nftw(dir, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  return rc;
+}

@@ -1,0 +1,15 @@
+// Test support: every test process works in a host root of its own.
+#pragma once
+
+#include <string>
+
+// The temporary host root of this process (TAVERIN_HOST), made by main.
+const std::string& TestRoot();
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& data);
+// Appends "key = value" to settings.ini and reloads the settings.
+void AddSetting(const std::string& key, const std::string& value);
+// The profile's value, or "<none>".
+std::string Profile(const char* app, const char* key);
+// The platform path of C:\WINHSP\WIN.INI, after the profile's first use.
+std::string WinIniPath();

@@ -1,0 +1,24 @@
+// Test user locales with chosen item values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "host/locale.h"
+#include "taverin/taverin/globals.h"
+
+inline void MakeUser(const char16_t* name, const char16_t* source) {
+  ASSERT_EQ(makeUserLocale(name, source), 0);
+}
+inline void SetNumber(const char16_t* name, int item, int32_t value) {
+  ASSERT_EQ(setUserLocaleItem(name, item, kItemNumber, &value), 0) << item;
+}
+inline void SetText(const char16_t* name, int item, const char16_t* value) {
+  ASSERT_EQ(setUserLocaleItem(name, item, kItemUcs, value), 0) << item;
+}
+// The display converter of a batch run: the process code page.
+inline void UseProcessConverter() {
+  if (!displayConverter) createConverter("@path=no", &displayConverter);
+}
