@@ -3,11 +3,14 @@
 # that each holds the ids, lists, controls and help panels the program uses.
 cmake_minimum_required(VERSION 3.25)
 
-set(failures 0)
-macro(fail msg)
+# Counted in a global property, as fail is also called from functions.
+set_property(GLOBAL PROPERTY failures 0)
+function(fail msg)
   message(SEND_ERROR "${msg}")
-  math(EXPR failures "${failures} + 1")
-endmacro()
+  get_property(n GLOBAL PROPERTY failures)
+  math(EXPR n "${n} + 1")
+  set_property(GLOBAL PROPERTY failures ${n})
+endfunction()
 
 # Reads a file into a list of lines; ";" would split CMake lists, so it is
 # kept as a placeholder.
@@ -108,14 +111,14 @@ function(scan_help path prefix)
   string(REGEX MATCHALL "href=\"panel:[0-9]+\"" links "${text}")
   string(REGEX REPLACE "href=\"panel:([0-9]+)\"" "\\1" links "${links}")
   list(REMOVE_DUPLICATES links)
-  string(REGEX MATCHALL "\n\\[panel [0-9a-z]+\\][^\n]*\n[^\\[]*" bodies "${text}")
   set(${prefix}_panels "${panels}" PARENT_SCOPE)
   set(${prefix}_links "${links}" PARENT_SCOPE)
   if(NOT text MATCHES "\\[index\\]")
     fail("${path}: no [index] section")
   endif()
   # every panel needs a title, keywords for the index and a body
-  string(REGEX MATCHALL "\\[panel [0-9a-z]+\\][^[]*" blocks "${text}")
+  string(REPLACE ";" "<semi>" flat "${text}")
+  string(REGEX MATCHALL "\\[panel [0-9a-z]+\\][^[]*" blocks "${flat}")
   foreach(b IN LISTS blocks)
     string(REGEX MATCH "\\[panel ([0-9a-z]+)\\]" _ "${b}")
     set(p ${CMAKE_MATCH_1})
@@ -269,6 +272,7 @@ foreach(ll IN LISTS names)
   endif()
 endforeach()
 
+get_property(failures GLOBAL PROPERTY failures)
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} problem(s) in the language modules")
 endif()
