@@ -46,7 +46,7 @@ class Wrappers : public testing::Test {
                            reorder, info);
     if (result) *result = r;
     EXPECT_EQ('\x7F', out[static_cast<size_t>(size)]) << "wrote past the size";
-    return std::string(out.data());
+    return size > 0 ? std::string(out.data()) : std::string();
   }
 
   Converter utf8 = nullptr;
