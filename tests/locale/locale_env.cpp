@@ -1,0 +1,90 @@
+#include "tests/locale/locale_env.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/fault.h"
+#include "host/locale_internal.h"
+#include "host/settings.h"
+
+std::u16string u16(const std::string& utf8) { return toU16(utf8); }
+std::string u8(const std::u16string& s) { return toUtf8(s); }
+
+std::string item(LocaleObject locale, int n) {
+  UniChar* v = nullptr;
+  int rc = queryLocaleItem(locale, n, &v);
+  if (rc != 0) return "<error " + std::to_string(rc) + ">";
+  std::string s = u8(v);
+  freeHostMemory(v);
+  return s;
+}
+
+std::string itemOf(const std::string& name, int n) {
+  LocaleObject lo = nullptr;
+  std::u16string u = u16(name);
+  if (int rc = openLocale(u.c_str(), &lo); rc != 0) return "<open " + std::to_string(rc) + ">";
+  std::string s = item(lo, n);
+  closeLocale(lo);
+  return s;
+}
+
+std::vector<std::string> listNames(int kind) {
+  std::vector<UniChar> buf(2048);
+  std::vector<std::string> out;
+  if (listLocales(kind, buf.data(), buf.size()) != 0) return {"<error>"};
+  for (const UniChar* p = buf.data(); *p; p += std::char_traits<char16_t>::length(p) + 1)
+    out.push_back(u8(p));
+  return out;
+}
+
+std::string runPeer(const std::vector<std::string>& args, int* status) {
+  int fds[2];
+  if (pipe(fds) != 0) return "<pipe>";
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(LOCALE_PEER));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(LOCALE_PEER, argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  if (status) *status = st;
+  return out;
+}
+
+void LocaleTest::SetUp() {
+  static std::string root = [] {
+    char dir[] = "/tmp/taverin-locale-XXXXXX";
+    if (!mkdtemp(dir)) abort();
+    setenv("TAVERIN_HOST", dir, 1);
+    return std::string(dir);
+  }();
+  ASSERT_EQ(hostRoot(), root);
+  localeResetUserStore();
+  hostClearFaults();
+  for (const char* f : {"/locale.db", "/locale.db-wal", "/locale.db-shm"}) unlink((root + f).c_str());
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  setenv("LANG", "en_US.UTF-8", 1);
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,214 @@
+// User locales: making, setting, deleting, committing, and what a second
+// process sees of it.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/fault.h"
+#include "host/locale_internal.h"
+#include "tests/locale/locale_env.h"
+
+namespace {
+
+class UserLocale : public LocaleTest {
+ protected:
+  static int set(const char16_t* name, int n, const char* utf8) {
+    std::u16string v = u16(utf8);
+    return setUserLocaleItem(name, n, kItemUcs, v.c_str());
+  }
+};
+
+TEST_F(UserLocale, LifeSeenFromASecondProcess) {
+  ASSERT_EQ(makeUserLocale(u"mine", u"de_DE"), 0);
+  EXPECT_EQ(itemOf("mine", 44), ",");
+  EXPECT_EQ(itemOf("mine", 100), "de_DE");  // the base it was made from
+  ASSERT_EQ(set(u"mine", 44, "!"), 0);
+  int32_t metric = 1;
+  ASSERT_EQ(setUserLocaleItem(u"mine", 70, kItemNumber, &metric), 0);
+  ASSERT_EQ(setUserLocaleItem(u"mine", 65, kItemString8, "|"), 0);
+  EXPECT_EQ(itemOf("mine", 44), "!");
+  EXPECT_EQ(itemOf("mine", 70), "1");
+  EXPECT_EQ(itemOf("mine", 65), "|");
+  EXPECT_EQ(listNames(kUserLocales), std::vector<std::string>{"mine"});
+
+  // Nothing is visible outside before the commit.
+  EXPECT_EQ(runPeer({"list"}), "");
+  EXPECT_EQ(runPeer({"item", "mine", "44"}), "error " + std::to_string(kLocaleNotFound) + "\n");
+
+  ASSERT_EQ(commitUserLocales(), 0);
+  EXPECT_EQ(runPeer({"list"}), "mine\n");
+  EXPECT_EQ(runPeer({"item", "MINE", "44"}), "!\n");
+  EXPECT_EQ(runPeer({"item", "mine", "70"}), "1\n");
+
+  ASSERT_EQ(deleteUserLocale(u"mine"), 0);
+  EXPECT_EQ(itemOf("mine", 44), "<open " + std::to_string(kLocaleNotFound) + ">");
+  EXPECT_EQ(listNames(kUserLocales), std::vector<std::string>{});
+  EXPECT_EQ(runPeer({"list"}), "mine\n");
+  ASSERT_EQ(commitUserLocales(), 0);
+  EXPECT_EQ(runPeer({"list"}), "");
+}
+
+TEST_F(UserLocale, OtherProcessesCommitsAreSeen) {
+  ASSERT_EQ(makeUserLocale(u"ours", u"en_US"), 0);
+  ASSERT_EQ(commitUserLocales(), 0);
+  EXPECT_EQ(itemOf("theirs", 44), "<open " + std::to_string(kLocaleNotFound) + ">");
+  int status = 0;
+  runPeer({"make-commit", "theirs", "de_DE"}, &status);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(itemOf("theirs", 44), ",");
+  EXPECT_EQ(listNames(kUserLocales), (std::vector<std::string>{"ours", "theirs"}));
+}
+
+TEST_F(UserLocale, KilledBeforeCommitLeavesTheDatabaseAsItWas) {
+  ASSERT_EQ(makeUserLocale(u"kept", u"de_DE"), 0);
+  ASSERT_EQ(commitUserLocales(), 0);
+  int status = 0;
+  runPeer({"make-die", "kept", "fr_FR", "44", "X"}, &status);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  runPeer({"make-die", "lost", "fr_FR", "44", "X"}, &status);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(runPeer({"list"}), "kept\n");
+  EXPECT_EQ(runPeer({"item", "kept", "44"}), ",\n");
+  EXPECT_EQ(runPeer({"item", "kept", "101"}), "de\n");
+  localeResetUserStore();  // as a new process
+  EXPECT_EQ(listNames(kUserLocales), std::vector<std::string>{"kept"});
+}
+
+TEST_F(UserLocale, RefusalCodes) {
+  struct Case {
+    const char16_t* name;
+    const char16_t* source;
+    int rc;
+  } cases[] = {
+      {u"de_DE", u"fr_FR", kLocaleRefuseSystem},
+      {u"DE_de", u"en_US", kLocaleRefuseSystem},
+      {u"", u"de_DE", kLocaleRefuseName},
+      {u"abcdefghijklmnopqrstuvwxyz01234", u"de_DE", kLocaleRefuseName},  // 31
+      {u"with blank", u"de_DE", kLocaleRefuseName},
+      {u"semi;colon", u"de_DE", kLocaleRefuseName},
+      {u"quote'", u"de_DE", kLocaleRefuseName},
+      {u"mine", u"xx_YY", kLocaleRefuseName},
+      {u"mine", u"abcdefghijklmnopqrstuvwxyz01234", kLocaleRefuseName},
+      {u"abcdefghijklmnopqrstuvwxyz0123", u"de_DE", 0},  // 30
+      {u"my.locale@x-1_Z", u"de_DE", 0},
+      {u"Grüße", u"de_DE", 0},
+      {u"de_DE", u"de_DE", 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(makeUserLocale(c.name, c.source), c.rc) << u8(c.name) << " from " << u8(c.source);
+  // Nothing refused was made.
+  std::vector<std::string> names = listNames(kUserLocales);
+  EXPECT_EQ(names.size(), 4u);
+  EXPECT_EQ(std::find(names.begin(), names.end(), "mine"), names.end());
+}
+
+TEST_F(UserLocale, UserLocaleNamedLikeASystemLocale) {
+  int32_t sysId = localeItemTable.localeIdOfName("de_DE");
+  ASSERT_EQ(makeUserLocale(u"de_DE", u"de_DE"), 0);
+  EXPECT_EQ(localeItemTable.localeIdOfName("de_DE"), sysId);
+  ASSERT_EQ(set(u"de_DE", 44, "x"), 0);
+  EXPECT_EQ(itemOf("de_de", 44), "x");  // the user locale comes first
+  // A user locale made from it keeps its own identity.
+  ASSERT_EQ(makeUserLocale(u"copy", u"de_DE"), 0);
+  EXPECT_NE(localeItemTable.localeIdOfName("copy"), sysId);
+  EXPECT_EQ(localeItemTable.localeIdOfName("COPY"), localeItemTable.localeIdOfName("copy"));
+  EXPECT_EQ(itemOf("copy", 44), "x");
+  // The marked name designates the system locale.
+  std::u16string marked = u"de_DE";
+  marked[0] = static_cast<char16_t>(0xFF00 | marked[0]);
+  ASSERT_EQ(makeUserLocale(u"copy", marked.c_str()), 0);
+  EXPECT_EQ(itemOf("copy", 44), ",");
+  ASSERT_EQ(makeUserLocale(u"de_DE", marked.c_str()), 0);
+  EXPECT_EQ(itemOf("de_DE", 44), ",");
+  std::u16string markedUnknown = u"mine";
+  markedUnknown[0] = static_cast<char16_t>(0xFF00 | markedUnknown[0]);
+  ASSERT_EQ(makeUserLocale(u"mine", u"copy"), 0);
+  EXPECT_EQ(makeUserLocale(u"other", markedUnknown.c_str()), kLocaleRefuseName);
+}
+
+TEST_F(UserLocale, MakingAnExistingOneReplacesAllItems) {
+  ASSERT_EQ(makeUserLocale(u"mine", u"de_DE"), 0);
+  ASSERT_EQ(set(u"mine", 56, "a long note"), 0);
+  ASSERT_EQ(makeUserLocale(u"MINE", u"ja_JP"), 0);
+  EXPECT_EQ(itemOf("mine", 56), itemOf("ja_JP", 56));
+  EXPECT_EQ(itemOf("mine", 44), ".");
+  EXPECT_EQ(itemOf("mine", 100), "ja_JP");
+  EXPECT_EQ(listNames(kUserLocales), std::vector<std::string>{"mine"});
+}
+
+TEST_F(UserLocale, SqlLookingNamesAndValuesAreStoredAsTheyAre) {
+  const char16_t* name = u"x--DROP.TABLE@user_item";
+  const char* value = "'); DROP TABLE user_item; --";
+  ASSERT_EQ(makeUserLocale(name, u"en_US"), 0);
+  ASSERT_EQ(set(name, 65, value), 0);
+  ASSERT_EQ(setUserLocaleItem(name, 56, kItemString8, "\" OR 1=1 --"), 0);
+  ASSERT_EQ(commitUserLocales(), 0);
+  localeResetUserStore();
+  EXPECT_EQ(listNames(kUserLocales), std::vector<std::string>{u8(name)});
+  EXPECT_EQ(itemOf(u8(name), 65), value);
+  EXPECT_EQ(itemOf(u8(name), 56), "\" OR 1=1 --");
+  EXPECT_EQ(runPeer({"item", u8(name), "65"}), std::string(value) + "\n");
+}
+
+TEST_F(UserLocale, BadInputWritesNothing) {
+  ASSERT_EQ(makeUserLocale(u"mine", u"de_DE"), 0);
+  std::u16string v = u"y";
+  for (int bad : {0, 137, -5, 0x8000, 0x8000 + 44})
+    EXPECT_EQ(setUserLocaleItem(u"mine", bad, kItemUcs, v.c_str()), kLocaleBadItem) << bad;
+  EXPECT_EQ(setUserLocaleItem(u"mine", 44, 4, v.c_str()), kLocaleBadType);
+  EXPECT_EQ(setUserLocaleItem(u"mine", 44, kItemUcs, nullptr), kLocaleBadArgument);
+  EXPECT_EQ(setUserLocaleItem(u"abcdefghijklmnopqrstuvwxyz01234", 44, kItemUcs, v.c_str()),
+            kLocaleBadName);
+  EXPECT_EQ(setUserLocaleItem(u"de_DE", 44, kItemUcs, v.c_str()), kLocaleNotUser);
+  EXPECT_EQ(setUserLocaleItem(u"nobody", 44, kItemUcs, v.c_str()), kLocaleNotUser);
+  EXPECT_EQ(deleteUserLocale(u"de_DE"), kLocaleNotUser);
+  EXPECT_EQ(itemOf("mine", 44), ",");
+  EXPECT_EQ(itemOf("de_DE", 44), ",");
+  hostArmFault("setUserLocaleItem", 1);
+  EXPECT_NE(setUserLocaleItem(u"mine", 44, kItemUcs, v.c_str()), 0);
+  EXPECT_EQ(itemOf("mine", 44), ",");
+  hostArmFault("commitUserLocales", 1);
+  EXPECT_NE(commitUserLocales(), 0);
+  EXPECT_EQ(runPeer({"list"}), "");
+  EXPECT_EQ(commitUserLocales(), 0);  // still pending, written now
+  EXPECT_EQ(runPeer({"list"}), "mine\n");
+}
+
+TEST_F(UserLocale, NumbersKeepTheirStringForm) {
+  ASSERT_EQ(makeUserLocale(u"mine", u"de_DE"), 0);
+  int32_t id = 0x0C07, format = 2;
+  ASSERT_EQ(setUserLocaleItem(u"mine", 51, kItemNumber, &id), 0);
+  ASSERT_EQ(setUserLocaleItem(u"mine", 75, kItemNumber, &format), 0);
+  ASSERT_EQ(set(u"mine", 83, "3abc"), 0);
+  EXPECT_EQ(itemOf("mine", 51), "0C07");
+  EXPECT_EQ(itemOf("mine", 75), "2");
+  LocaleObject lo;
+  ASSERT_EQ(openLocale(u"mine", &lo), 0);
+  int32_t n = 0;
+  EXPECT_EQ(queryLocaleValue(lo, 51, &n), 0);
+  EXPECT_EQ(n, 0x0C07);
+  EXPECT_EQ(queryLocaleValue(lo, 83, &n), 0);
+  EXPECT_EQ(n, 3);
+  closeLocale(lo);
+}
+
+// Objects already open see a change at once; a pointer from peekLocaleItem
+// stays valid (with the value it had) while its object is open.
+TEST_F(UserLocale, OpenObjectsSeeChangesAndKeepTheirPointers) {
+  ASSERT_EQ(makeUserLocale(u"mine", u"de_DE"), 0);
+  LocaleObject before;
+  ASSERT_EQ(openLocale(u"mine", &before), 0);
+  const UniChar* old = localeItemTable.peekLocaleItem(localeDataHandle(before), 44);
+  ASSERT_EQ(set(u"mine", 44, "#"), 0);
+  LocaleObject after;
+  ASSERT_EQ(openLocale(u"mine", &after), 0);
+  EXPECT_EQ(localeDataHandle(before), localeDataHandle(after));
+  EXPECT_EQ(item(before, 44), "#");
+  EXPECT_EQ(u8(localeItemTable.peekLocaleItem(localeDataHandle(after), 44)), "#");
+  EXPECT_EQ(u8(old), ",");
+  closeLocale(before);
+  closeLocale(after);
+}
+
+}  // namespace
