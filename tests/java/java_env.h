@@ -1,0 +1,18 @@
+// Test environment of the Java generator tests: a fresh host root per
+// process, fixture paths, small files and scripts.
+#pragma once
+
+#include <string>
+
+std::string TestRoot();
+// A new empty directory below the test root.
+std::string NewDir(const std::string& name);
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& data);
+// An executable shell script.
+void WriteScript(const std::string& path, const std::string& body);
+// The real JDK programs, found on the PATH the test started with.
+const std::string& RealJavac();
+const std::string& RealJava();
+const std::string& OriginalPath();
+std::string Fixture(const std::string& name);
