@@ -1,0 +1,61 @@
+// Source generation for a locale against the javac run that follows it in
+// a -java command: the generator's own work should stay a small fraction.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/kernel.h"
+#include "host/locale.h"
+#include "taverin/taverin/globals.h"
+#include "taverin/taverin/java.h"
+
+namespace {
+
+std::string dir;
+
+void BM_GenerateSource(benchmark::State& state) {
+  for (auto _ : state) {
+    LocaleObject locale = nullptr;
+    openLocale("es_ES", &locale);
+    std::string text;
+    BuildJavaSource116(locale, "es_ES", text);
+    closeLocale(locale);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_GenerateSource)->Unit(benchmark::kMicrosecond);
+
+void BM_JavacRun(benchmark::State& state) {
+  LocaleObject locale = nullptr;
+  openLocale("es_ES", &locale);
+  std::string text;
+  BuildJavaSource116(locale, "es_ES", text);
+  closeLocale(locale);
+  std::string source = dir + "/java/text/resources/LocaleElements_es_ES.java";
+  std::filesystem::create_directories(dir + "/java/text/resources");
+  std::ofstream(source, std::ios::binary) << text;
+  for (auto _ : state) {
+    int status = -1;
+    hostRunProgram({"javac", source}, nullptr, nullptr, &status);
+    if (status != 0) state.SkipWithError("javac failed");
+  }
+}
+BENCHMARK(BM_JavacRun)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char temp[] = "/tmp/taverin-bench-XXXXXX";
+  if (!mkdtemp(temp)) return 2;
+  dir = temp;
+  setenv("TAVERIN_HOST", (dir + "/host").c_str(), 1);
+  createConverter("@path=no", &displayConverter);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(dir);
+  return 0;
+}
