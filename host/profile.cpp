@@ -92,8 +92,13 @@ class Store {
     }
     sqlite3_busy_timeout(db_, 5000);
     // WAL with NORMAL sync: each write is atomic without an fsync per key.
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
-                 nullptr);
+    // A short batch run leaves the checkpoint to a later one; the small
+    // limit keeps the log, and reading it back on open, short.
+    sqlite3_exec(db_,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                 " PRAGMA wal_autocheckpoint=100;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_exec(db_,
                      "CREATE TABLE IF NOT EXISTS profile("
                      " app TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
@@ -106,16 +111,22 @@ class Store {
     initialise();
   }
 
-  // First use, once per profile even with several processes starting.
-  void initialise() {
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
-    int version = 0;
+  int userVersion() {
+    int version = -1;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
       version = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
-    if (version != 0) {
+    return version;
+  }
+
+  // First use, once per profile even with several processes starting.
+  void initialise() {
+    if (userVersion() != 0) return;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    sqlite3_stmt* st = nullptr;
+    if (userVersion() != 0) {
       sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
       return;
     }
