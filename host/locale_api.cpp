@@ -310,7 +310,7 @@ int makeUserLocale(const UniChar* newName, const UniChar* sourceName) {
   }
   std::array<std::u16string, kSlotCount> values;
   for (int s = 1; s < kSlotCount; ++s) values[s] = source->value(s);
-  return storeUserLocale(name, identity, values);
+  return storeUserLocale(name, identity, std::move(values));
 }
 
 int setUserLocaleItem(const UniChar* name, int item, int type, const void* value) {

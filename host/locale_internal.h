@@ -38,7 +38,7 @@ struct LocaleDataRec {
 
   const std::u16string& value(int slot) const { return *values[slot]; }
   void setValue(int slot, std::u16string v);
-  void setAll(const std::array<std::u16string, kSlotCount>& all);
+  void setAll(std::array<std::u16string, kSlotCount>&& all);
 };
 
 using LocaleData = std::shared_ptr<LocaleDataRec>;
@@ -78,7 +78,7 @@ LocaleData findUserLocale(const std::u16string& name);
 std::vector<std::u16string> userLocaleNames();
 // Makes (or replaces) a user locale from a full set of values.
 int storeUserLocale(const std::u16string& name, int32_t identity,
-                    const std::array<std::u16string, kSlotCount>& values);
+                    std::array<std::u16string, kSlotCount> values);
 int setUserValue(const std::u16string& name, int slot, const std::u16string& value);
 int removeUserLocale(const std::u16string& name);
 int commitUserStore();
@@ -88,6 +88,9 @@ int32_t userIdentity(const std::u16string& name);
 // Testing hook: closes the database and forgets every cached and pending
 // user locale, as a new process would start.
 void localeResetUserStore();
+// Testing hook: forgets what was read from the database (not what is
+// pending), keeping the connection, so that the next open reads again.
+void localeDropUserCache();
 
 // ----- helpers (locale_items.cpp)
 

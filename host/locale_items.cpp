@@ -266,8 +266,8 @@ void LocaleDataRec::setValue(int slot, std::u16string v) {
   if (openCount == 0) retired.clear();
 }
 
-void LocaleDataRec::setAll(const std::array<std::u16string, kSlotCount>& all) {
-  for (int s = 1; s < kSlotCount; ++s) setValue(s, all[s]);
+void LocaleDataRec::setAll(std::array<std::u16string, kSlotCount>&& all) {
+  for (int s = 1; s < kSlotCount; ++s) setValue(s, std::move(all[s]));
 }
 
 std::u16string foldName(const std::u16string& name) {

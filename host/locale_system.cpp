@@ -585,7 +585,7 @@ LocaleData systemLocaleData(int index) {
   auto data = std::make_shared<LocaleDataRec>();
   data->name = ascii(systemLocales()[index].name.c_str());
   data->identity = systemIdentity(index);
-  data->setAll(values);
+  data->setAll(std::move(values));
   c.data[index] = data;
   return data;
 }

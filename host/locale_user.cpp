@@ -21,28 +21,18 @@ struct Entry {
   bool stale = false;    // another process committed since it was read
 };
 
-struct Store {
-  sqlite3* db = nullptr;
-  bool broken = false;
-  int64_t dataVersion = -1;
-  std::map<std::u16string, Entry> entries;  // by folded name
-  std::map<std::u16string, int32_t> identities;
-  int32_t nextIdentity = 0x100000;
-};
-
-Store& store() {
-  static Store s;
-  return s;
-}
-
-std::string dbPath() { return hostRoot() + "/locale.db"; }
-
 class Statement {
  public:
   Statement(sqlite3* db, const char* sql) {
     if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
   }
   ~Statement() { sqlite3_finalize(stmt_); }
+  // Ends a use: a statement left stepping would hold its read transaction
+  // open and hide other processes' commits.
+  void reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   bool ok() const { return stmt_ != nullptr; }
@@ -64,6 +54,22 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+struct Store {
+  sqlite3* db = nullptr;
+  int64_t dataVersion = -1;
+  std::map<std::u16string, Entry> entries;  // by folded name
+  std::map<std::u16string, int32_t> identities;
+  std::map<const char*, std::unique_ptr<Statement>> statements;
+  int32_t nextIdentity = 0x100000;
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+std::string dbPath() { return hostRoot() + "/locale.db"; }
+
 bool exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -76,19 +82,19 @@ sqlite3* database(bool create) {
   std::string path = dbPath();
   if (!create && access(path.c_str(), F_OK) != 0) return nullptr;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) !=
       SQLITE_OK) {
     sqlite3_close(db);
     return nullptr;
   }
   sqlite3_busy_timeout(db, 5000);
-  bool ok = exec(db, "PRAGMA journal_mode=WAL") &&
+  // UTF-16 text (taken only by a new file) spares a conversion per value.
+  bool ok = exec(db, "PRAGMA encoding = 'UTF-16le'") && exec(db, "PRAGMA journal_mode=WAL") &&
             exec(db,
                  "CREATE TABLE IF NOT EXISTS user_locale("
-                 " key TEXT PRIMARY KEY, name TEXT NOT NULL) WITHOUT ROWID;"
-                 "CREATE TABLE IF NOT EXISTS user_item("
-                 " key TEXT NOT NULL, item INTEGER NOT NULL, value TEXT NOT NULL,"
-                 " PRIMARY KEY(key, item)) WITHOUT ROWID;");
+                 " key TEXT PRIMARY KEY, name TEXT NOT NULL, items BLOB NOT NULL)"
+                 " WITHOUT ROWID");
   if (!ok) {
     sqlite3_close(db);
     return nullptr;
@@ -97,10 +103,31 @@ sqlite3* database(bool create) {
   return db;
 }
 
+// A statement prepared once per connection; reset when the use ends.
+class Prepared {
+ public:
+  Prepared(sqlite3* db, const char* sql) {
+    auto& slot = store().statements[sql];
+    if (!slot) slot = std::make_unique<Statement>(db, sql);
+    st_ = slot.get();
+    if (!st_->ok()) slot.reset(), st_ = nullptr;
+  }
+  ~Prepared() {
+    if (st_) st_->reset();
+  }
+  Prepared(const Prepared&) = delete;
+  Prepared& operator=(const Prepared&) = delete;
+  bool ok() const { return st_ != nullptr; }
+  Statement* operator->() { return st_; }
+
+ private:
+  Statement* st_ = nullptr;
+};
+
 int64_t dataVersion(sqlite3* db) {
-  Statement st(db, "PRAGMA data_version");
-  if (!st.ok() || st.step() != SQLITE_ROW) return -1;
-  return sqlite3_column_int64(st.get(), 0);
+  Prepared st(db, "PRAGMA data_version");
+  if (!st.ok() || st->step() != SQLITE_ROW) return -1;
+  return sqlite3_column_int64(st->get(), 0);
 }
 
 // Marks what was read from the database stale when another process has
@@ -129,26 +156,59 @@ int32_t identityOf(const std::u16string& name) {
   return sys >= 0 ? systemIdentity(sys) : userIdentity(name);
 }
 
+// The items of a locale in one value: for every item its number and its
+// length in units (16 bits each), then its units, all little-endian. One row
+// per locale reads and writes in one step.
+std::string encodeItems(const LocaleDataRec& data) {
+  static const int kAlternates[] = {kItemAlternate + 51, kItemAlternate + 101,
+                                    kItemAlternate + 102};
+  std::string out;
+  auto put = [&out](uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+  };
+  for (int i = 1; i <= kItemCount + 3; ++i) {
+    int number = i <= kItemCount ? i : kAlternates[i - kItemCount - 1];
+    const std::u16string& v = data.value(localeItemSlot(number));
+    size_t len = std::min<size_t>(v.size(), 0xFFFF);
+    put(static_cast<uint32_t>(number));
+    put(static_cast<uint32_t>(len));
+    for (size_t k = 0; k < len; ++k) put(v[k]);
+  }
+  return out;
+}
+
+void decodeItems(const unsigned char* p, size_t n, std::array<std::u16string, kSlotCount>& values) {
+  for (auto& v : values) v.clear();
+  auto get = [p](size_t at) { return static_cast<uint32_t>(p[at] | (p[at + 1] << 8)); };
+  size_t at = 0;
+  while (p && at + 4 <= n) {
+    uint32_t number = get(at), len = get(at + 2);
+    at += 4;
+    if (at + 2 * static_cast<size_t>(len) > n) break;  // a cut record ends the list
+    int slot = localeItemSlot(static_cast<int>(number));
+    if (slot > 0) {
+      std::u16string& v = values[slot];
+      v.resize(len);
+      for (uint32_t k = 0; k < len; ++k) v[k] = static_cast<char16_t>(get(at + 2 * k));
+    }
+    at += 2 * static_cast<size_t>(len);
+  }
+}
+
 // Reads one user locale from the database; false when it is not there.
 bool readLocale(const std::u16string& key, std::u16string& name,
                 std::array<std::u16string, kSlotCount>& values) {
   sqlite3* db = database(false);
   if (!db) return false;
-  {
-    Statement st(db, "SELECT name FROM user_locale WHERE key = ?1");
-    if (!st.ok()) return false;
-    st.bind(1, key);
-    if (st.step() != SQLITE_ROW) return false;
-    name = st.text(0);
-  }
-  Statement st(db, "SELECT item, value FROM user_item WHERE key = ?1");
+  Prepared st(db, "SELECT name, items FROM user_locale WHERE key = ?1");
   if (!st.ok()) return false;
-  st.bind(1, key);
-  for (auto& v : values) v.clear();
-  while (st.step() == SQLITE_ROW) {
-    int slot = localeItemSlot(sqlite3_column_int(st.get(), 0));
-    if (slot > 0) values[slot] = st.text(1);
-  }
+  st->bind(1, key);
+  if (st->step() != SQLITE_ROW) return false;
+  name = st->text(0);
+  const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(st->get(), 1));
+  int bytes = sqlite3_column_bytes(st->get(), 1);
+  decodeItems(blob, bytes > 0 ? static_cast<size_t>(bytes) : 0, values);
   return true;
 }
 
@@ -166,7 +226,7 @@ Entry* lookup(const std::u16string& name) {
     if (!found) {
       it->second.data.reset();
     } else {
-      it->second.data->setAll(values);
+      it->second.data->setAll(std::move(values));
       it->second.name = stored;
     }
     it->second.stale = false;
@@ -179,7 +239,7 @@ Entry* lookup(const std::u16string& name) {
     e.data->name = stored;
     e.data->user = true;
     e.data->identity = identityOf(stored);
-    e.data->setAll(values);
+    e.data->setAll(std::move(values));
   }
   return &s.entries.emplace(key, std::move(e)).first->second;
 }
@@ -225,19 +285,19 @@ std::vector<std::u16string> userLocaleNames() {
 }
 
 int storeUserLocale(const std::u16string& name, int32_t identity,
-                    const std::array<std::u16string, kSlotCount>& values) {
+                    std::array<std::u16string, kSlotCount> values) {
   std::lock_guard<std::recursive_mutex> lock(localeLock());
   Entry* e = lookup(name);
   if (!e) return kLocaleNoMemory;
   if (e->data) {
-    e->data->setAll(values);
+    e->data->setAll(std::move(values));
   } else {
     e->name = name;
     e->data = std::make_shared<LocaleDataRec>();
     e->data->name = name;
     e->data->user = true;
     e->data->identity = identity;
-    e->data->setAll(values);
+    e->data->setAll(std::move(values));
   }
   e->dirty = true;
   return kLocaleOk;
@@ -272,35 +332,22 @@ int commitUserStore() {
   if (!exec(db, "BEGIN IMMEDIATE")) return kLocaleStorage;
   bool ok = true;
   {
-    Statement delItems(db, "DELETE FROM user_item WHERE key = ?1");
-    Statement delLocale(db, "DELETE FROM user_locale WHERE key = ?1");
-    Statement addLocale(db, "INSERT INTO user_locale(key, name) VALUES(?1, ?2)");
-    Statement addItem(db, "INSERT INTO user_item(key, item, value) VALUES(?1, ?2, ?3)");
-    ok = delItems.ok() && delLocale.ok() && addLocale.ok() && addItem.ok();
-    static const int kAlternates[] = {kItemAlternate + 51, kItemAlternate + 101,
-                                      kItemAlternate + 102};
+    Statement del(db, "DELETE FROM user_locale WHERE key = ?1");
+    Statement add(db, "INSERT INTO user_locale(key, name, items) VALUES(?1, ?2, ?3)");
+    ok = del.ok() && add.ok();
     for (auto it = s.entries.begin(); ok && it != s.entries.end(); ++it) {
-      const std::u16string& key = it->first;
       Entry& e = it->second;
       if (!e.dirty) continue;
-      for (Statement* st : {&delItems, &delLocale}) {
-        sqlite3_reset(st->get());
-        st->bind(1, key);
-        ok = ok && st->step() == SQLITE_DONE;
-      }
+      del.reset();
+      del.bind(1, it->first);
+      ok = del.step() == SQLITE_DONE;
       if (!ok || !e.data) continue;
-      sqlite3_reset(addLocale.get());
-      addLocale.bind(1, key);
-      addLocale.bind(2, e.name);
-      ok = addLocale.step() == SQLITE_DONE;
-      for (int item = 1; ok && item <= kItemCount + 3; ++item) {
-        int number = item <= kItemCount ? item : kAlternates[item - kItemCount - 1];
-        sqlite3_reset(addItem.get());
-        addItem.bind(1, key);
-        addItem.bind(2, number);
-        addItem.bind(3, e.data->value(localeItemSlot(number)));
-        ok = addItem.step() == SQLITE_DONE;
-      }
+      std::string items = encodeItems(*e.data);
+      add.reset();
+      add.bind(1, it->first);
+      add.bind(2, e.name);
+      sqlite3_bind_blob(add.get(), 3, items.data(), static_cast<int>(items.size()), SQLITE_TRANSIENT);
+      ok = add.step() == SQLITE_DONE;
     }
   }
   if (!ok || !exec(db, "COMMIT")) {
@@ -317,8 +364,16 @@ int commitUserStore() {
 void localeResetUserStore() {
   std::lock_guard<std::recursive_mutex> lock(localeLock());
   Store& s = store();
+  s.statements.clear();
   sqlite3_close(s.db);
   s.db = nullptr;
   s.dataVersion = -1;
   s.entries.clear();
+}
+
+void localeDropUserCache() {
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  Store& s = store();
+  for (auto it = s.entries.begin(); it != s.entries.end();)
+    it = it->second.dirty ? std::next(it) : s.entries.erase(it);
 }

@@ -1,0 +1,149 @@
+// The locale library side by side with its references, in one run:
+//  - a system locale's first open (cache dropped) against the ICU calls its
+//    derivation is made of (target: at most 1.5 times);
+//  - a user locale's open and 136 items from SQLite against a system
+//    locale's first open (target: less than a tenth);
+//  - listing the locales, and the cached opens.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "host/locale.h"
+#include "host/locale_internal.h"
+#include "host/settings.h"
+
+namespace {
+
+const char* const kLocales[] = {"de_DE", "en_US", "ja_JP", "ar_EG", "he_IL", "fr_FR"};
+constexpr size_t kLocaleCount = sizeof kLocales / sizeof kLocales[0];
+
+void setUpHost() {
+  static bool done = [] {
+    char dir[] = "/tmp/taverin-bench-XXXXXX";
+    if (!mkdtemp(dir)) abort();
+    setenv("TAVERIN_HOST", dir, 1);
+    hostRoot();
+    // Warm ICU's own caches and the catalogue, so that both sides of the
+    // comparison start from the same state.
+    for (const char* n : kLocales) {
+      LocaleObject lo;
+      std::u16string u = toU16(n);
+      if (openLocale(u.c_str(), &lo) == 0) closeLocale(lo);
+    }
+    if (makeUserLocale(u"benchmine", u"de_DE") != 0 || commitUserLocales() != 0) abort();
+    return true;
+  }();
+  (void)done;
+}
+
+std::string icuNameOf(const char* name) {
+  int i = findSystemLocale(toU16(name));
+  return i < 0 ? "" : systemLocales()[i].icuName;
+}
+
+void readAllItems(LocaleObject lo) {
+  for (int i = 1; i <= localeItemTable.itemCount; ++i) {
+    UniChar* v = nullptr;
+    if (queryLocaleItem(lo, i, &v) == 0) {
+      benchmark::DoNotOptimize(v[0]);
+      freeHostMemory(v);
+    }
+  }
+}
+
+void BM_SystemOpenFirst(benchmark::State& state) {
+  setUpHost();
+  std::u16string names[kLocaleCount];
+  for (size_t i = 0; i < kLocaleCount; ++i) names[i] = toU16(kLocales[i]);
+  size_t k = 0;
+  for (auto _ : state) {
+    localeDropSystemCache();
+    LocaleObject lo;
+    if (openLocale(names[k++ % kLocaleCount].c_str(), &lo) != 0) state.SkipWithError("open");
+    closeLocale(lo);
+  }
+}
+BENCHMARK(BM_SystemOpenFirst);
+
+void BM_SystemIcuCalls(benchmark::State& state) {
+  setUpHost();
+  std::string icu[kLocaleCount];
+  for (size_t i = 0; i < kLocaleCount; ++i) icu[i] = icuNameOf(kLocales[i]);
+  size_t k = 0;
+  for (auto _ : state) {
+    LocaleIcuData d;
+    localeGatherIcu(icu[k++ % kLocaleCount].c_str(), d);
+    benchmark::DoNotOptimize(d.lcid);
+  }
+}
+BENCHMARK(BM_SystemIcuCalls);
+
+void BM_SystemOpenCached(benchmark::State& state) {
+  setUpHost();
+  for (auto _ : state) {
+    LocaleObject lo;
+    openLocale(u"de_DE", &lo);
+    closeLocale(lo);
+  }
+}
+BENCHMARK(BM_SystemOpenCached);
+
+void BM_SystemOpenRead136(benchmark::State& state) {
+  setUpHost();
+  for (auto _ : state) {
+    LocaleObject lo;
+    openLocale(u"de_DE", &lo);
+    readAllItems(lo);
+    closeLocale(lo);
+  }
+}
+BENCHMARK(BM_SystemOpenRead136);
+
+// Cold: what was read from SQLite is forgotten before every open.
+void BM_UserOpenRead136FromDatabase(benchmark::State& state) {
+  setUpHost();
+  for (auto _ : state) {
+    localeDropUserCache();
+    LocaleObject lo;
+    if (openLocale(u"benchmine", &lo) != 0) state.SkipWithError("open");
+    readAllItems(lo);
+    closeLocale(lo);
+  }
+}
+BENCHMARK(BM_UserOpenRead136FromDatabase);
+
+void BM_UserOpenRead136Cached(benchmark::State& state) {
+  setUpHost();
+  for (auto _ : state) {
+    LocaleObject lo;
+    openLocale(u"benchmine", &lo);
+    readAllItems(lo);
+    closeLocale(lo);
+  }
+}
+BENCHMARK(BM_UserOpenRead136Cached);
+
+void BM_ListSystemLocales(benchmark::State& state) {
+  setUpHost();
+  UniChar buf[2048];
+  for (auto _ : state) {
+    listLocales(kSystemLocales, buf, 2048);
+    benchmark::DoNotOptimize(buf[0]);
+  }
+}
+BENCHMARK(BM_ListSystemLocales);
+
+void BM_ListUserLocales(benchmark::State& state) {
+  setUpHost();
+  UniChar buf[2048];
+  for (auto _ : state) {
+    listLocales(kUserLocales, buf, 2048);
+    benchmark::DoNotOptimize(buf[0]);
+  }
+}
+BENCHMARK(BM_ListUserLocales);
+
+}  // namespace
+
+BENCHMARK_MAIN();
