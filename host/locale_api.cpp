@@ -33,11 +33,9 @@ std::u16string defaultLocaleName() {
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = getenv(var);
     if (!v || !*v) continue;
-    std::string s(v);
-    s = s.substr(0, s.find_first_of(".@"));
-    if (s == "POSIX") s = "C";
-    if (s.empty()) continue;
-    std::u16string name = toU16(s);
+    std::string cut(v, strcspn(v, ".@"));
+    if (cut.empty()) continue;
+    std::u16string name = cut == "POSIX" ? std::u16string(u"C") : toU16(cut);
     if (name.size() <= static_cast<size_t>(kMaxLocaleName) &&
         (findUserLocale(name) || findSystemLocale(name) >= 0))
       return name;
