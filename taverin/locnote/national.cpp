@@ -41,8 +41,8 @@ int WriteProfileNumber(HINI profile, const char* app, const char* key, int16_t v
 char* AsciiItem(LocaleDataHandle data, int item, char* buffer) {
   buffer[0] = 0;
   const UniChar* text = localeItemTable.peekLocaleItem(data, item);
-  if (text && convertStringFromUcs(displayConverter, text, buffer, kAsciiItemSize) != 0)
-    buffer[0] = 0;
+  // A value too long for the buffer arrives cut at a character boundary.
+  if (text) convertStringFromUcs(displayConverter, text, buffer, kAsciiItemSize);
   buffer[kAsciiItemSize - 1] = 0;
   return buffer;
 }
