@@ -410,11 +410,13 @@ void deriveItems(const SystemLocale& locale, const LocaleIcuData& d,
   v[2] = datePicture;
   v[3] = timePicture;
   {
+    // The locale's %c: ICU's combination of %x and %X, so that an edit of
+    // either picture shows in it.
     std::u16string glue = d.dateTime[8].empty() ? u"{1} {0}" : d.dateTime[8];
     std::u16string c;
     for (size_t i = 0; i < glue.size(); ++i) {
       if (glue[i] == u'{' && i + 2 < glue.size() && glue[i + 2] == u'}') {
-        c += glue[i + 1] == u'1' ? datePicture : timePicture;
+        c += glue[i + 1] == u'1' ? u"%x" : u"%X";
         i += 2;
       } else if (glue[i] != u'\'') {
         c += glue[i] == u'%' ? std::u16string(u"%%") : std::u16string(1, glue[i]);

@@ -13,6 +13,9 @@ struct Formatter {
   const struct tm& t;
   std::u16string out;
   size_t limit;
+  // Composite pictures being expanded: one cannot expand inside itself, so
+  // a picture that names itself does not recurse.
+  bool active[3] = {false, false, false};
 
   bool full() const { return out.size() >= limit; }
 
@@ -53,6 +56,13 @@ struct Formatter {
 
   void item(int n) { text(data.value(n)); }
 
+  void composite(int which, int itemNumber, int depth) {
+    if (active[which] || depth > 4) return;
+    active[which] = true;
+    run(data.value(itemNumber), depth + 1);
+    active[which] = false;
+  }
+
   void conversion(char16_t c, bool noPad, int depth) {
     const bool dayOk = t.tm_wday >= 0 && t.tm_wday <= 6;
     const bool monOk = t.tm_mon >= 0 && t.tm_mon <= 11;
@@ -63,11 +73,9 @@ struct Formatter {
       case u'A': if (dayOk) item(13 + t.tm_wday); break;
       case u'b': case u'h': if (monOk) item(20 + t.tm_mon); break;
       case u'B': if (monOk) item(32 + t.tm_mon); break;
-      // The composite pictures expand one level only, so that a picture that
-      // names itself cannot recurse.
-      case u'c': if (depth == 0) run(data.value(1), 1); break;
-      case u'x': if (depth == 0) run(data.value(2), 1); break;
-      case u'X': if (depth == 0) run(data.value(3), 1); break;
+      case u'c': composite(0, 1, depth); break;
+      case u'x': composite(1, 2, depth); break;
+      case u'X': composite(2, 3, depth); break;
       case u'C': number((t.tm_year + 1900) / 100, 2, noPad ? 0 : '0'); break;
       case u'd': two(t.tm_mday); break;
       case u'e': number(t.tm_mday, 2, noPad ? 0 : ' '); break;

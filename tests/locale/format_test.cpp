@@ -76,9 +76,12 @@ TEST_F(FormatTime, AnEditShowsAtOnce) {
   ASSERT_EQ(setUserLocaleItem(u"mine", 2, kItemUcs, u"%Y-%m-%d"), 0);
   ASSERT_EQ(setUserLocaleItem(u"mine", 6 + 2, kItemUcs, u"DIE"), 0);
   EXPECT_EQ(format("mine", "%x %a"), "2024-03-05 DIE");
-  // A picture that names itself does not recurse.
-  ASSERT_EQ(setUserLocaleItem(u"mine", 2, kItemUcs, u"<%x>"), 0);
-  EXPECT_EQ(format("mine", "%x"), "<>");
+  EXPECT_EQ(format("mine", "%c"), "2024-03-05, 14:07:09");
+  // A picture that names itself does not recurse: inside its own expansion
+  // it gives nothing.
+  ASSERT_EQ(setUserLocaleItem(u"mine", 2, kItemUcs, u"<%x%c>"), 0);
+  EXPECT_EQ(format("mine", "%x"), "<, 14:07:09>");
+  EXPECT_EQ(format("mine", "%c"), "<>, 14:07:09");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ const Known kKnown[] = {
     {"de_DE", 77, "1"},        {"de_DE", 124, "dd.MM.yy"},  {"de_DE", 123, "HH:mm:ss"},
     {"de_DE", 125, "d. MMMM y"}, {"de_DE", 136, "v. Chr.;n. Chr."}, {"de_DE", 6, "So"},
     {"de_DE", 13, "Sonntag"},  {"de_DE", 34, "März"},       {"de_DE", 98, ""},
-    {"de_DE", 128, "%"},       {"de_DE", 129, "E"},         {"de_DE", 65, ";"},
+    {"de_DE", 128, "%"},       {"de_DE", 1, "%x, %X"},       {"de_DE", 129, "E"},         {"de_DE", 65, ";"},
     {"en_US", 70, "1"},        {"en_US", 2, "%1m/%1e/%y"},  {"en_US", 3, "%1I:%M:%S\u202F%p"},
     {"en_US", 4, "AM"},        {"en_US", 5, "PM"},          {"en_US", 73, "0"},
     {"en_US", 74, "0"},        {"en_US", 75, "0"},          {"en_US", 83, "1"},
