@@ -28,6 +28,33 @@ void terminate(UniChar* target, size_t capacity, size_t written) {
   target[cut] = 0;
 }
 
+// Whether any of the n units lies at or above bound; eight at a time,
+// since for text without right-to-left content this is the whole cost.
+// The units were stored a moment ago one by one: a wide load of them waits
+// for the stores, which only pays off for longer texts.
+bool anyAtOrAbove(const UniChar* s, size_t n, UniChar bound) {
+  typedef uint16_t Units __attribute__((vector_size(16)));
+  constexpr size_t kLanes = sizeof(Units) / sizeof(UniChar);
+  if (n < 64) {
+    unsigned any = 0;
+    for (size_t i = 0; i < n; ++i) any |= s[i] >= bound;
+    return any != 0;
+  }
+  Units hit = {};
+  Units limit = {};
+  limit += static_cast<uint16_t>(bound);
+  size_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    Units block;
+    memcpy(&block, s + i, sizeof block);
+    hit |= static_cast<Units>(block >= limit);
+  }
+  uint16_t any = 0;
+  for (size_t k = 0; k < kLanes; ++k) any |= hit[k];
+  for (; i < n; ++i) any |= s[i] >= bound;
+  return any != 0;
+}
+
 // De-shapes target in place, never beyond its capacity.
 void unshapeInPlace(UniChar* target, size_t capacity) {
   UniChar fixed[kWorkUnits];
@@ -57,8 +84,12 @@ int ConvertToUni(Converter converter, UniChar* target, const char* source, int c
   size_t substitutions = 0;
   if (source != nullptr && srcLeft > 0)
     convertToUcs(converter, &src, &srcLeft, &dst, &dstLeft, &substitutions);
-  terminate(target, room, static_cast<size_t>(dst - target));
+  const size_t written = static_cast<size_t>(dst - target);
+  terminate(target, room, written);
 
+  // Nothing at or above the first right-to-left unit: nothing to do. The
+  // units past a NUL only make this answer "maybe".
+  if (!anyAtOrAbove(target, written < room ? written : room, UniFirstBidiUnit())) return 0;
   const int summary = UniStrIsbidi(target);
   if (reorder) {
     if (summary == 0) return 0;
@@ -74,26 +105,38 @@ int ConvertToUni(Converter converter, UniChar* target, const char* source, int c
   return summary;
 }
 
+namespace {
+
+// The reordered copy of a text with right-to-left content, converted.
+// Kept apart so that plain text does not pay for its work buffer.
+[[gnu::noinline]] int convertVisual(Converter converter, const UniChar* source, char* target,
+                                    size_t targetSize, BidiInfo* info) {
+  size_t length = 0;
+  while (source[length] != 0) ++length;
+  UniChar fixed[kWorkUnits];
+  std::unique_ptr<UniChar[]> large;
+  UniChar* work = fixed;
+  if (length + 1 > kWorkUnits) {
+    large.reset(new (std::nothrow) UniChar[length + 1]);
+    work = large.get();
+  }
+  const UniChar* text = source;
+  if (work != nullptr) {
+    if (info) info->cursor = 0;
+    // Without working memory the reordering writes nothing and the text
+    // goes out as it stands.
+    if (UniOrderBidiString(source, work, length + 1, info, kToVisual) == 0) text = work;
+  }
+  return convertStringFromUcs(converter, text, target, targetSize);
+}
+
+}  // namespace
+
 int ConvertFromUni(Converter converter, const UniChar* source, char* target, int targetSize,
                    int /*sourceLength*/, int reorder, BidiInfo* info) {
   if (targetSize <= 0) return kLocaleBadArgument;
-  const UniChar* text = source;
-  UniChar fixed[kWorkUnits];
-  std::unique_ptr<UniChar[]> large;
-  if (reorder && source != nullptr && UniStrIsbidi(source) != 0) {
-    size_t length = 0;
-    while (source[length] != 0) ++length;
-    UniChar* work = fixed;
-    if (length + 1 > kWorkUnits) {
-      large.reset(new (std::nothrow) UniChar[length + 1]);
-      work = large.get();
-    }
-    if (work != nullptr) {
-      if (info) info->cursor = 0;
-      // Without working memory the reordering writes nothing and the text
-      // goes out as it stands.
-      if (UniOrderBidiString(source, work, length + 1, info, kToVisual) == 0) text = work;
-    }
-  }
-  return convertStringFromUcs(converter, text, target, static_cast<size_t>(targetSize));
+  const size_t size = static_cast<size_t>(targetSize);
+  if (reorder && source != nullptr && UniStrIsbidi(source) != 0)
+    return convertVisual(converter, source, target, size, info);
+  return convertStringFromUcs(converter, source, target, size);
 }

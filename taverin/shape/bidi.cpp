@@ -37,8 +37,9 @@ UniChar mirrorOf(UniChar c) {
   return c;
 }
 
-// The lowest unit with any summary bit; below it a text needs no look-up.
-UniChar firstBidiUnit() {
+}  // namespace
+
+UniChar UniFirstBidiUnit() {
   static const UniChar first = [] {
     for (uint32_t c = 1; c < 0x10000; ++c) {
       CharType t = queryCharType(static_cast<UniChar>(c));
@@ -49,6 +50,8 @@ UniChar firstBidiUnit() {
   }();
   return first;
 }
+
+namespace {
 
 inline bool isStrong(uint8_t cls) { return cls == kBidiL || cls == kBidiR; }
 
@@ -197,11 +200,28 @@ void reverseRuns(BidiRecord* rec, BidiRecord* scratch, size_t end, uint8_t highe
 }  // namespace
 
 int UniStrIsbidi(const UniChar* text) {
-  const UniChar first = firstBidiUnit();
-  const UniChar* p = text;
   // Most texts hold nothing at or above the first right-to-left unit; one
-  // unsigned compare per unit finds both that and the NUL.
-  while (static_cast<UniChar>(*p - 1) < static_cast<UniChar>(first - 1)) ++p;
+  // unsigned compare per unit finds both that and the NUL. Unrolled, since
+  // this scan is all that text without right-to-left content costs.
+  const UniChar bound = static_cast<UniChar>(UniFirstBidiUnit() - 1);
+  auto plain = [bound](UniChar c) { return static_cast<UniChar>(c - 1) < bound; };
+  const UniChar* p = text;
+  for (;;) {
+    if (!plain(p[0])) break;
+    if (!plain(p[1])) {
+      p += 1;
+      break;
+    }
+    if (!plain(p[2])) {
+      p += 2;
+      break;
+    }
+    if (!plain(p[3])) {
+      p += 3;
+      break;
+    }
+    p += 4;
+  }
   int summary = 0;
   for (; *p != 0; ++p) {
     const CharType t = queryCharType(*p);

@@ -32,6 +32,10 @@ enum : uint32_t { kOrderMirror = 0x100, kOrderForceRtl = 0x10000 };
 // a character of that script; 0 for an empty text.
 int UniStrIsbidi(const UniChar* text);
 
+// The lowest unit that UniStrIsbidi counts; text entirely below it has no
+// right-to-left content.
+UniChar UniFirstBidiUnit();
+
 // Visual to logical order in place. *value is carried through unchanged
 // (value may be null). Returns 0.
 int UniBidiOrder(UniChar* text, int32_t* value);
