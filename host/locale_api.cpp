@@ -378,7 +378,16 @@ int displayName(const UniChar* code, const UniChar* language, UniChar** name, bo
   *name = nullptr;
   std::string c, lang;
   if (!codeText(code, c, region)) return kLocaleNotFound;
-  if (language && *language && !codeText(language, lang, false)) return kLocaleNotFound;
+  // The display language may be a whole locale name ("de_DE").
+  if (language && *language) {
+    for (size_t i = 0; language[i]; ++i) {
+      UniChar u = language[i];
+      bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                u == u'_' || u == u'-';
+      if (!ok || i >= kMaxLocaleName) return kLocaleNotFound;
+      lang += static_cast<char>(u);
+    }
+  }
   std::string id = region ? "und_" + c : c;
   UChar buf[256];
   UErrorCode status = U_ZERO_ERROR;

@@ -211,6 +211,7 @@ TEST_F(SystemLocales, DisplayNames) {
     const char* expected;  // nullptr: a failure
   } cases[] = {{false, u"de", u"en", "German"},   {false, u"de", u"de", "Deutsch"},
                {true, u"DE", u"fr", "Allemagne"}, {true, u"JP", u"en", "Japan"},
+               {true, u"AT", u"de_DE", "Österreich"}, {false, u"fr", u"d'e", nullptr},
                {false, u"qq", u"en", nullptr},    {true, u"QQ", u"en", nullptr},
                {false, u"d'e", u"en", nullptr},   {true, u"", u"en", nullptr}};
   for (const Case& c : cases) {
