@@ -1,0 +1,249 @@
+// Help, the display font of the value fields and the system language level.
+#include <cstdio>
+#include <cstring>
+
+#include "host/help.h"
+#include "host/kernel.h"
+#include "host/locale.h"
+#include "host/window.h"
+#include "taverin/taverin/globals.h"
+#include "taverin/taverin/items.h"
+#include "taverin/taverin/mainwin.h"
+
+HHELP hwndHelpInstance = nullptr;
+int fHelpEnabled = 0;
+
+namespace {
+
+constexpr uint32_t kHelpTable = 4000;
+constexpr char kHelpLibrary[] = "TAVERIN.HLP";
+char helpWindowTitle[256];
+
+}  // namespace
+
+// ---- Help -----------------------------------------------------------------
+
+int InitHelp() {
+  fHelpEnabled = 0;
+  if (hostLoadString(hmodMRI, kStrHelpTitle, helpWindowTitle, sizeof helpWindowTitle) == 0)
+    return 1;
+
+  char library[260];
+  char language[3] = {0, 0, 0};
+  if (mriLanguage != nullptr) {
+    language[0] = static_cast<char>(mriLanguage[0] & 0xFF);
+    if (language[0] != 0) language[1] = static_cast<char>(mriLanguage[1] & 0xFF);
+  }
+  snprintf(library, sizeof library, "%c:\\LANGUAGE\\%s\\%s",
+           static_cast<char>('A' + bootdrive - 1), language, kHelpLibrary);
+
+  HelpInit init{};
+  init.tutorial = nullptr;
+  init.helpTableId = kHelpTable;
+  init.helpTableModule = nullptr;
+  init.actionBarModule = nullptr;
+  init.title = helpWindowTitle;
+  init.showPanelIds = false;
+  init.library = library;
+
+  uint32_t rc = 0;
+  HHELP help = hostCreateHelpInstance(hab, &init, &rc);
+  if (help == nullptr || rc != kHelpOk) {
+    if (help != nullptr) hostDestroyHelpInstance(help);
+    // The help system's own search path may hold it.
+    init.library = kHelpLibrary;
+    rc = 0;
+    help = hostCreateHelpInstance(hab, &init, &rc);
+    if (help == nullptr || rc != kHelpOk) {
+      if (help != nullptr) hostDestroyHelpInstance(help);
+      return 1;
+    }
+  }
+  // An instance left by the emergency set-up gives way to the real one.
+  if (hwndHelpInstance != nullptr) hostDestroyHelpInstance(hwndHelpInstance);
+  hwndHelpInstance = help;
+  if (!hostAssociateHelp(hwndHelpInstance, hwndFrame)) return 1;
+
+  fHelpEnabled = 1;
+  hostSetHelpHook(hmq, helpHook);
+  return 0;
+}
+
+void EmergencyHelp() {
+  HelpInit init{};
+  init.helpTableId = kHelpTable;
+  init.title = "";
+  init.library = kHelpLibrary;
+  uint32_t rc = 0;
+  HHELP help = hostCreateHelpInstance(hab, &init, &rc);
+  if (help != nullptr) {
+    if (hwndHelpInstance != nullptr) hostDestroyHelpInstance(hwndHelpInstance);
+    hwndHelpInstance = help;
+    hostAssociateHelp(hwndHelpInstance, hostDesktop());
+  }
+  hostSetHelpHook(hmq, helpHook);
+}
+
+void DisplayHelpPanel(uint32_t panelId) {
+  if (fHelpEnabled != 1) return;
+  hostSetQueueCodepage(hmq, CurrentProcessCodepage());
+  hostHelpDisplayPanel(hwndHelpInstance, panelId);
+}
+
+void HelpGeneral() {
+  if (fHelpEnabled) DisplayHelpPanel(kPanelMain);
+}
+
+void HelpUsingHelp() {
+  if (fHelpEnabled) hostHelpDisplayPanel(hwndHelpInstance, 0);
+}
+
+void HelpIndex() {
+  if (fHelpEnabled) hostHelpShowIndex(hwndHelpInstance);
+}
+
+void HelpProductInfo() {
+  hostDialogBox(hostDesktop(), hwndFrame, nullptr, hmodMRI, kDlgProductInfo);
+}
+
+int helpHook(HCONN, int32_t mode, int32_t topic, int32_t, const WinRect*) {
+  if (mode == kHelpModeWindow && hwndHelpInstance != nullptr) {
+    hostHelpDisplayPanel(hwndHelpInstance, static_cast<uint32_t>(topic));
+    return 1;
+  }
+  return 0;
+}
+
+// ---- Display font -------------------------------------------------------------
+
+void ChooseDisplayFont(int32_t codepage, const FontMetrics& notebookFont, char* out) {
+  char notebook[kFontStringSize];
+  snprintf(notebook, sizeof notebook, "%d.%s", notebookFont.nominalPointSize / 10,
+           notebookFont.faceName);
+  auto coverOr = [&](uint32_t script) {
+    return (notebookFont.scripts & script) != 0 ? notebook : kStartFont;
+  };
+  const char* font = notebook;
+  switch (codepage) {
+    case 864: font = coverOr(kFontArabic); break;
+    case 862: font = coverOr(kFontHebrew); break;
+    case 869:
+    case 813: font = coverOr(kFontGreek); break;
+    case 874: font = coverOr(kFontThai); break;
+    case 932:
+    case 942:
+    case 943: font = nlvLevel == 81 ? "10.MINCHO" : kStartFont; break;
+    case 949:
+      font = nlvLevel == 82 && CurrentProcessCodepage() == 949 ? "10.MINCHO" : kStartFont;
+      break;
+    case 950: font = nlvLevel == 88 ? "10.MINCHO" : kStartFont; break;
+    case 1381:
+    case 1386: font = nlvLevel == 86 ? "10.Tms Rmn" : kStartFont; break;
+    case 1207:
+    case 1208: font = kStartFont; break;
+    default: break;
+  }
+  snprintf(out, kFontStringSize, "%s", font);
+}
+
+void SetFont(LocaleObject locale) {
+  int32_t codepage = 0;
+  queryLocaleValue(locale, CodePage, &codepage);
+
+  FontMetrics metrics{};
+  HPS ps = hwndLocaleNotebook != nullptr ? hostGetPS(hwndLocaleNotebook) : nullptr;
+  if (ps == nullptr || !hostQueryFontMetrics(ps, &metrics)) {
+    // Without the notebook's metrics the start font is the one known choice.
+    snprintf(metrics.faceName, sizeof metrics.faceName, "%s", kStartFont + 3);
+    metrics.nominalPointSize = 120;
+    metrics.scripts = 0;
+  }
+  char font[kFontStringSize];
+  ChooseDisplayFont(codepage, metrics, font);
+
+  struct Fields {
+    HWIN page;
+    uint32_t ids[5];
+  };
+  const Fields fields[] = {
+      {hwndAdvancedWin, {217}},
+      {hwndCountryWin, {210}},
+      {hwndNumericWin, {209, 205, 305, 214, 213}},
+      {hwndMonetaryWin, {206, 211, 212, 306, 307}},
+      {hwndTimeWin, {207, 216, 1033}},
+      {hwndTime2Win, {201, 203, 204, 215, 1034}},
+  };
+  for (const Fields& f : fields) {
+    if (f.page == nullptr) continue;
+    for (uint32_t id : f.ids)
+      if (id != 0) hostSetItemFont(f.page, id, font);
+  }
+  if (ps != nullptr) hostReleasePS(ps);
+}
+
+// ---- System language level ------------------------------------------------------
+
+int16_t NationalCodeOfLetter(unsigned char letter) {
+  // The first matching row wins.
+  static const struct {
+    char letter;
+    int16_t code;
+  } table[] = {
+      {'0', 1},   {'A', 785}, {'B', 55},  {'C', 2},   {'D', 45},  {'E', 972}, {'F', 33},
+      {'G', 49},  {'H', 31},  {'I', 39},  {'J', 81},  {'K', 30},  {'L', 358}, {'M', 86},
+      {'6', 86},  {'N', 47},  {'P', 351}, {'S', 34},  {'T', 88},  {'U', 44},  {'1', 90},
+      {'W', 46},  {'O', 48},  {'R', 7},   {'V', 66},  {'Y', 36},  {'Z', 421}, {'2', 386},
+      {'4', 359},
+  };
+  for (const auto& row : table)
+    if (static_cast<unsigned char>(row.letter) == letter) return row.code;
+  return 0;
+}
+
+int QuerySyslevelTable(const char* drive, const char* path, unsigned char* buffer) {
+  char name[300];
+  snprintf(name, sizeof name, "%s%s", drive != nullptr ? drive : "", path);
+  HFILE file = kNoFile;
+  if (hostOpenFile(name, &file, kOpenIfExists | kFailIfNew,
+                   kAccessRead | kShareDenyNone | kFailOnError) != kKernelOk)
+    return 0;
+
+  unsigned char header[37] = {};
+  size_t got = 0;
+  hostReadFile(file, header, sizeof header, &got);
+  uint32_t tableOffset = static_cast<uint32_t>(header[33]) |
+                         static_cast<uint32_t>(header[34]) << 8 |
+                         static_cast<uint32_t>(header[35]) << 16 |
+                         static_cast<uint32_t>(header[36]) << 24;
+
+  // The file is read front to back; a table before the end of the header
+  // means starting again from the beginning.
+  uint64_t position = got;
+  if (tableOffset < position) {
+    hostCloseFile(file);
+    file = kNoFile;
+    if (hostOpenFile(name, &file, kOpenIfExists | kFailIfNew,
+                     kAccessRead | kShareDenyNone | kFailOnError) != kKernelOk)
+      return 0;
+    position = 0;
+  }
+  unsigned char skip[512];
+  while (position < tableOffset) {
+    size_t want = static_cast<size_t>(
+        tableOffset - position < sizeof skip ? tableOffset - position : sizeof skip);
+    size_t n = 0;
+    if (hostReadFile(file, skip, want, &n) != kKernelOk || n == 0) break;
+    position += n;
+  }
+  memset(buffer, 0, 128);
+  if (position == tableOffset) hostReadFile(file, buffer, 128, &got);
+  hostCloseFile(file);
+  return 1;
+}
+
+int16_t QuerySysLevelLanguage(const char* path) {
+  char drive[3] = {static_cast<char>('A' + bootdrive - 1), ':', '\0'};
+  unsigned char table[128];
+  if (QuerySyslevelTable(drive, path, table) != 1) return 0;
+  return NationalCodeOfLetter(table[9]);
+}

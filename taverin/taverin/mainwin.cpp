@@ -1,0 +1,459 @@
+// The main window: a client filled by the container of user locales, and
+// the commands that act on the selected locale.
+#include <cstdlib>
+#include <cstring>
+
+#include "host/locale.h"
+#include "host/window.h"
+#include "taverin/convert/convert.h"
+#include "taverin/locnote/writers.h"
+#include "taverin/taverin/globals.h"
+#include "taverin/taverin/items.h"
+#include "taverin/taverin/java.h"
+#include "taverin/taverin/mainwin.h"
+
+HWIN hwndCnr = nullptr;
+HPOINTER hptr = nullptr;
+ContainerRecord* rememberedRecord = nullptr;
+
+HWIN hwndLocaleNotebook = nullptr;
+HWIN hwndCountryWin = nullptr;
+HWIN hwndNumericWin = nullptr;
+HWIN hwndMonetaryWin = nullptr;
+HWIN hwndTimeWin = nullptr;
+HWIN hwndTime2Win = nullptr;
+HWIN hwndAdvancedWin = nullptr;
+
+namespace {
+
+constexpr int kNameUnits = kMaxLocaleName + 1;
+constexpr uint32_t kCountryNameField = 202;
+constexpr uint32_t kDragItemId = 4369;
+
+// The name a locale object reports, cut at the first blank. Caller frees.
+UniChar* QueryShortName(LocaleObject locale) {
+  UniChar* name = nullptr;
+  if (queryLocaleName(locale, &name) != kLocaleOk || name == nullptr) return nullptr;
+  for (UniChar* p = name; *p; ++p)
+    if (*p == u' ') {
+      *p = 0;
+      break;
+    }
+  return name;
+}
+
+// UCS-2 text converted with the active display converter, as a malloc'd copy.
+char* AllocConverted(const UniChar* text) {
+  char converted[256];
+  converted[0] = '\0';
+  ConvertFromUni(displayConverter, text, converted, sizeof converted,
+                 static_cast<int>(uniStrlen(text)), ReorderFlag(), nullptr);
+  size_t length = strlen(converted) + 1;
+  char* copy = static_cast<char*>(malloc(length));
+  if (copy != nullptr) memcpy(copy, converted, length);
+  return copy;
+}
+
+void RecordName(const ContainerRecord* record, UniChar* name) {
+  const char* text = record->iconText != nullptr ? record->iconText : "";
+  ConvertToUni(displayConverter, name, text, kNameUnits, static_cast<int>(strlen(text)) + 1,
+               ReorderFlag());
+  name[kNameUnits - 1] = 0;
+}
+
+ContainerRecord* TheRecord() {
+  return rememberedRecord != nullptr ? rememberedRecord : getContainerRecord();
+}
+
+void RedrawAll() { hostCnrInvalidate(hwndCnr, nullptr); }
+
+void DeleteLocale(HWIN window) {
+  ContainerRecord* record = TheRecord();
+  if (record == nullptr) {
+    DisplayError(3011, "TAVERIN 019", window);
+    RestartClockTimer();
+    return;
+  }
+
+  // The notebook must not go on showing a locale that is gone.
+  if (hwndCountryWin != nullptr && hwndLocaleNotebook != nullptr) {
+    char shown[kNameUnits] = "";
+    hostQueryItemText(hwndCountryWin, kCountryNameField, shown, sizeof shown);
+    if (strcmp(shown, record->iconText != nullptr ? record->iconText : "") == 0)
+      hostShowWindow(hwndLocaleNotebook, false);
+  }
+
+  if (commitUserLocales() != kLocaleOk) {
+    DisplayError(3009, "TAVERIN 020", window);
+    RestartClockTimer();
+    return;
+  }
+  UniChar name[kNameUnits];
+  RecordName(record, name);
+  if (deleteUserLocale(name) != kLocaleOk) return;
+  commitUserLocales();
+  hostCnrRemoveRecords(hwndCnr, &record, 1, kCnrFree | kCnrFreeTexts | kCnrInvalidate);
+  hostCnrArrange(hwndCnr);
+  RedrawAll();
+
+  if (hostCnrCount(hwndCnr) != 0) return;
+  // The container is never left empty: the default locale comes back.
+  char text[256];
+  size_t length = hostLoadString(hmodMRI, kStrLastDeleted, text, sizeof text);
+  text[length] = '\0';
+  hostMessageBox(hostDesktop(), window, text, "", kStrLastDeleted,
+                 kMbOk | kMbInformation | kMbMoveable);
+  LocaleObject locale = nullptr;
+  if (openLocale(u"", &locale) != kLocaleOk && openLocale(u"C", &locale) != kLocaleOk) return;
+  if (UniChar* defaultName = QueryShortName(locale)) {
+    InsertRecord(defaultName);
+    makeUserLocale(defaultName, defaultName);
+    commitUserLocales();
+    freeHostMemory(defaultName);
+  }
+  closeLocale(locale);
+  hostCnrArrange(hwndCnr);
+  RedrawAll();
+}
+
+void MakeDefault(HWIN window) {
+  ContainerRecord* record = TheRecord();
+  if (record == nullptr) {
+    DisplayError(3013, "TAVERIN 025", window);
+    RestartClockTimer();
+    return;
+  }
+  const char* name = record->iconText;
+  if (WriteIntlWin(1, name) == 0) {
+    DisplayError(3014, "TAVERIN 026", window);
+    RestartClockTimer();
+  }
+  if (WriteIntlWin(2, name) == 0) {
+    DisplayError(3014, "TAVERIN 027", window);
+    RestartClockTimer();
+  }
+  if (WriteIntlCDIB(name) == 0) {
+    DisplayError(3014, "TAVERIN 028", window);
+    RestartClockTimer();
+  }
+  WriteIntlWinIni(name);
+}
+
+void GenerateJava(HWIN window) {
+  RedrawAll();
+  ContainerRecord* record = TheRecord();
+  if (record == nullptr) {
+    DisplayError(3027, "TAVERIN 029", window);
+    RestartClockTimer();
+    return;
+  }
+  HWIN notice = hostLoadDialog(hostDesktop(), hwndFrame, nullptr, hmodMRI, kDlgWaitNotice);
+  // The compiler blocks the thread; let the notice paint before it runs.
+  hostProcessPending();
+  int rc = GetCurrentJDKVersion() > 1105 ? CreateJavaLocale116(record->iconText)
+                                         : CreateJavaLocale(record->iconText);
+  if (notice != nullptr) hostDestroyWindow(notice);
+  RedrawAll();
+  if (rc != 0) {
+    DisplayError(3027, "TAVERIN 030", window);
+    RestartClockTimer();
+  }
+}
+
+void ShowContextMenu(HWIN window, const ContainerNotice* notice) {
+  ContainerRecord* record = notice != nullptr ? notice->record : nullptr;
+  if (record != nullptr) hostCnrSetEmphasis(hwndCnr, record, true, kEmphSelected);
+  rememberedRecord = record;
+  if (record == nullptr) return;
+  HWIN menu = hostLoadMenu(window, hmodMRI, kMenuPopup);
+  if (menu == nullptr) return;
+  hostPopupMenu(hostDesktop(), window, menu, notice->x, notice->y,
+                kPopupKeyboard | kPopupButton1 | kPopupWithinScreen);
+}
+
+MsgResult OnCommand(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
+  uint32_t command = paramLow(p1);
+  switch (command) {
+    case kCmdHelp:
+      DisplayHelpPanel(kPanelMain);
+      break;
+    case kCmdNewLocale:
+      hostLoadDialog(hostDesktop(), window, LocaleNameDlgProc, hmodMRI, kDlgNewLocale);
+      rememberedRecord = nullptr;
+      return 0;
+    case kCmdDelete:
+      DeleteLocale(window);
+      rememberedRecord = nullptr;
+      return 0;
+    case kCmdMakeDefault:
+      MakeDefault(window);
+      rememberedRecord = nullptr;
+      return 0;
+    case kCmdJava:
+      GenerateJava(window);
+      rememberedRecord = nullptr;
+      return 0;
+    case kCmdExit:
+      hostSendMessage(hwndFrame, kMsgClose);
+      break;
+    case kCmdHelpIndex:
+      HelpIndex();
+      break;
+    case kCmdHelpGeneral:
+      HelpGeneral();
+      break;
+    case kCmdHelpUsing:
+      HelpUsingHelp();
+      break;
+    case kCmdProductInfo:
+      HelpProductInfo();
+      break;
+    default:
+      return 0;
+  }
+  rememberedRecord = nullptr;
+  return hostDefWindowProc(window, msg, p1, p2);
+}
+
+MsgResult OnContainer(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
+  const auto* notice = reinterpret_cast<const ContainerNotice*>(p2);
+  switch (paramHigh(p1)) {
+    case kCnrContextMenu:
+      ShowContextMenu(window, notice);
+      return 0;
+    case kCnrDragStart:
+      StartDrag(hwndCnr, window, notice);
+      return 0;
+    case kCnrSelect:
+      // A record the user selects since wins over one a menu remembered, so
+      // that no command acts on a locale that is not the selected one.
+      if (rememberedRecord != nullptr && getContainerRecord() != rememberedRecord)
+        rememberedRecord = nullptr;
+      break;
+    default:
+      break;
+  }
+  return hostDefWindowProc(window, msg, p1, p2);
+}
+
+}  // namespace
+
+ContainerRecord* getContainerRecord() {
+  if (hwndCnr == nullptr) return nullptr;
+  return hostCnrQueryEmphasis(hwndCnr, nullptr, kEmphSelected);
+}
+
+void SetContainerView(uint32_t view) {
+  hostCnrSetView(hwndCnr, view);
+  if (view == kCnrIconView) hostCnrArrange(hwndCnr);
+}
+
+int FillInRecord(ContainerRecord* record, const UniChar* name) {
+  LocaleObject locale = nullptr;
+  if (openLocale(name, &locale) != kLocaleOk) return 1;
+  int result = 1;
+  UniChar* localeName = nullptr;
+  UniChar* countryName = nullptr;
+  char* text = nullptr;
+  char* iconText = nullptr;
+  char* englishName = nullptr;
+  do {
+    if (queryLocaleItem(locale, LocaleName, &localeName) != kLocaleOk) break;
+    if ((text = AllocConverted(localeName)) == nullptr) {
+      DisplayError(3004, "TAVERIN 034", hwndClient);
+      break;
+    }
+    if ((iconText = AllocConverted(name)) == nullptr) {
+      DisplayError(3004, "TAVERIN 035", hwndClient);
+      break;
+    }
+    if (queryLocaleItem(locale, EnglishCountryName, &countryName) != kLocaleOk) {
+      DisplayError(3007, "TAVERIN 036", hwndClient);
+      break;
+    }
+    if ((englishName = AllocConverted(countryName)) == nullptr) {
+      DisplayError(3004, "TAVERIN 037", hwndClient);
+      break;
+    }
+    record->text = text;
+    record->iconText = iconText;
+    record->name = englishName;
+    record->icon = hptr;
+    text = iconText = englishName = nullptr;
+    result = 0;
+  } while (false);
+  free(text);
+  free(iconText);
+  free(englishName);
+  if (localeName != nullptr) freeHostMemory(localeName);
+  if (countryName != nullptr) freeHostMemory(countryName);
+  closeLocale(locale);
+  return result;
+}
+
+int InsertRecord(const UniChar* name) {
+  ContainerRecord* record = hostCnrAllocRecords(hwndCnr, 0, 1);
+  if (record == nullptr) return 1;
+  if (FillInRecord(record, name) != 0 ||
+      !hostCnrInsertRecord(hwndCnr, record, kCnrLast, nullptr, false)) {
+    hostCnrFreeRecords(hwndCnr, &record, 1, kCnrFreeTexts);
+    return 1;
+  }
+  return 0;
+}
+
+void InitMainWindow() {
+  hwndCnr = hostCreateWindow(hwndClient, kClassContainer, nullptr,
+                             kStyleVisible | kCnrAutoPosition | kCnrSingleSelect, 0, 0, 0, 0,
+                             hwndClient, kPlaceBottom, kContainerId);
+  if (hwndCnr == nullptr) {
+    DisplayError(3005, "TAVERIN 009", hwndClient);
+    EndProgram();
+  }
+
+  WinPos place{};
+  hostQueryTaskPosition(&place);
+  hostSetWindowPos(hwndFrame, nullptr, place.x, place.y, 300, 260,
+                   kPosSize | kPosMove | kPosShow | kPosActivate);
+
+  hptr = hostLoadPointer(hostDesktop(), hmodMRI, kLocalePointer);
+  if (hptr == nullptr) {
+    DisplayError(3005, "TAVERIN 010", hwndClient);
+    EndProgram();
+  }
+
+  LocaleObject locale = nullptr;
+  if (openLocale(u"", &locale) != kLocaleOk && openLocale(u"C", &locale) != kLocaleOk) {
+    DisplayError(3006, "TAVERIN 011", hwndClient);
+    EndProgram();
+  }
+  UniChar* defaultName = QueryShortName(locale);
+  if (defaultName == nullptr) {
+    DisplayError(3007, "TAVERIN 012", hwndClient);
+    EndProgram();
+  }
+
+  bool defaultPresent = false;
+  for (const UniChar* entry = uniUsrLocales; *entry; entry += uniStrlen(entry) + 1) {
+    UniChar name[kNameUnits];
+    uniStrncpy(name, entry, kNameUnits - 1);
+    name[kNameUnits - 1] = 0;
+    if (InsertRecord(name) != 0) {
+      DisplayError(3016, "TAVERIN 013", hwndClient);
+      EndProgram();
+    }
+    if (uniStrcmpi(locale, name, defaultName) == 0) defaultPresent = true;
+  }
+  if (!defaultPresent) {
+    if (makeUserLocale(defaultName, defaultName) != kLocaleOk ||
+        commitUserLocales() != kLocaleOk || InsertRecord(defaultName) != 0) {
+      DisplayError(3016, "TAVERIN 014", hwndClient);
+      EndProgram();
+    }
+  }
+
+  SetContainerView(kCnrIconView);
+  RedrawAll();
+
+  char title[256];
+  if (hostLoadString(hmodMRI, kStrMainTitle, title, sizeof title) == 0) {
+    DisplayError(3005, "TAVERIN 015", hwndClient);
+    EndProgram();
+  }
+  hostSetWindowText(hwndFrame, title);
+  hostShowWindow(hwndFrame, true);
+
+  freeHostMemory(defaultName);
+  closeLocale(locale);
+}
+
+DragInfo StartDrag(HWIN container, HWIN owner, const ContainerNotice* notice) {
+  if (notice == nullptr || notice->record == nullptr) return nullptr;
+  const ContainerRecord* record = notice->record;
+
+  UniChar name[kNameUnits];
+  RecordName(record, name);
+  LocaleObject locale = nullptr;
+  if (openLocale(name, &locale) != kLocaleOk) {
+    DisplayError(3006, "TAVERIN 038", hwndClient);
+    return nullptr;
+  }
+  UniChar* codepage = nullptr;
+  if (queryLocaleItem(locale, CodePage, &codepage) != kLocaleOk || codepage == nullptr) {
+    closeLocale(locale);
+    DisplayError(3007, "TAVERIN 039", hwndClient);
+    return nullptr;
+  }
+
+  // "<name>.<converter name>", the converter as Open names it, bare.
+  UniChar source[kNameUnits + 40];
+  size_t used = 0;
+  auto append = [&](const UniChar* text) {
+    for (; *text && used + 1 < sizeof source / sizeof source[0]; ++text) source[used++] = *text;
+    source[used] = 0;
+  };
+  source[0] = 0;
+  append(name);
+  append(u".");
+  append(kCodepageConverterPrefix);
+  append(codepage);
+  freeHostMemory(codepage);
+  closeLocale(locale);
+  char sourceName[41];
+  sourceName[0] = '\0';
+  ConvertFromUni(displayConverter, source, sourceName, sizeof sourceName,
+                 static_cast<int>(used), ReorderFlag(), nullptr);
+
+  DragInfo info = hostAllocDragInfo(owner, 1);
+  if (info == nullptr) {
+    DisplayError(3017, "TAVERIN 040", hwndClient);
+    return nullptr;
+  }
+  DragItem item{};
+  item.itemWindow = container;
+  item.itemId = kDragItemId;
+  item.type = "Plain Text";
+  item.rendering = " < DRM_HSPFILE, DRF_BITMAP > ";
+  item.containerName = ".";
+  item.sourceName = sourceName;
+  item.targetName = sourceName;
+  item.offsetX = item.offsetY = 0;
+  item.controlFlags = 0;
+  item.supportedOps = kDragMove;
+  hostSetDragItem(info, 0, &item);
+  DragImage image{hptr, 0, 0};
+  if (hostDrag(info, &image, 1)) return info;  // the target owns it now
+  hostDeleteDragStrings(info);
+  hostFreeDragInfo(info);
+  return nullptr;
+}
+
+MsgResult wpClient(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
+  switch (msg) {
+    case kMsgDestroy:
+      if (hwndCnr != nullptr && hostIsWindow(hwndCnr))
+        hostCnrRemoveRecords(hwndCnr, nullptr, 0, kCnrFree | kCnrFreeTexts);
+      rememberedRecord = nullptr;
+      if (hptr != nullptr) hostDestroyPointer(hptr);
+      hptr = nullptr;
+      break;
+    case kMsgSize:
+      if (hwndCnr != nullptr)
+        hostSetWindowPos(hwndCnr, nullptr, 0, 0, paramLow(p2), paramHigh(p2),
+                         kPosSize | kPosMove);
+      return 0;
+    case kMsgHelp:
+      DisplayHelpPanel(kPanelMain);
+      break;
+    case kMsgEraseBackground:
+      return 1;
+    case kMsgCommand:
+      return OnCommand(window, msg, p1, p2);
+    case kMsgControl:
+      if (paramLow(p1) == kContainerId) return OnContainer(window, msg, p1, p2);
+      break;
+    default:
+      break;
+  }
+  return hostDefWindowProc(window, msg, p1, p2);
+}

@@ -1,0 +1,142 @@
+// The new-locale dialog: a user locale made as a copy of the selected one.
+#include <cstring>
+
+#include "host/locale.h"
+#include "host/window.h"
+#include "taverin/convert/convert.h"
+#include "taverin/taverin/globals.h"
+#include "taverin/taverin/items.h"
+#include "taverin/taverin/mainwin.h"
+
+namespace {
+
+constexpr int kNameUnits = kMaxLocaleName + 1;
+constexpr uint32_t kNameField = 200;
+constexpr uint32_t kCmdCreate = 400;
+constexpr uint32_t kCmdCancel = 401;
+constexpr uint32_t kBaseLocaleList = 301;
+
+void EnableBaseList(bool enable) {
+  if (hwndCountryWin != nullptr) hostEnableItem(hwndCountryWin, kBaseLocaleList, enable);
+}
+
+// True when the new name designates a locale already in the container.
+bool NameInContainer(const UniChar* newName) {
+  for (ContainerRecord* record = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst);
+       record != nullptr; record = hostCnrQueryRecord(hwndCnr, record, kCnrNext)) {
+    LocaleObject existing = nullptr;
+    if (openLocale(record->iconText != nullptr ? record->iconText : "", &existing) != kLocaleOk)
+      continue;
+    LocaleObject wanted = nullptr;
+    if (openLocale(newName, &wanted) != kLocaleOk) {
+      // The name designates no locale at all.
+      closeLocale(existing);
+      return false;
+    }
+    bool same = localeDataHandle(existing) == localeDataHandle(wanted);
+    closeLocale(wanted);
+    closeLocale(existing);
+    if (same) return true;
+  }
+  return false;
+}
+
+void CreateLocale(HWIN dialog) {
+  char typed[kNameUnits] = "";
+  hostQueryItemText(dialog, kNameField, typed, sizeof typed);
+  if (typed[0] == '\0') return;
+
+  // The base is the selected locale; with none selected, the default one.
+  ContainerRecord* base = getContainerRecord();
+  const char* baseName = base != nullptr && base->iconText != nullptr ? base->iconText : "";
+  LocaleObject baseLocale = nullptr;
+  if (openLocale(baseName, &baseLocale) != kLocaleOk) {
+    DisplayError(3006, "TAVERIN 064", dialog);
+    EndProgram();
+  }
+  UniChar* sourceName = nullptr;
+  if (queryLocaleItem(baseLocale, LocaleName, &sourceName) != kLocaleOk) sourceName = nullptr;
+  UniChar baseUcs[kNameUnits];
+  const UniChar* source = sourceName;
+  if (source == nullptr) {
+    ConvertToUni(displayConverter, baseUcs, baseName, kNameUnits,
+                 static_cast<int>(strlen(baseName)) + 1, ReorderFlag());
+    baseUcs[kNameUnits - 1] = 0;
+    source = baseUcs;
+  }
+
+  UniChar newName[kNameUnits];
+  ConvertToUni(displayConverter, newName, typed, kNameUnits, static_cast<int>(strlen(typed)) + 1,
+               ReorderFlag());
+  newName[kNameUnits - 1] = 0;
+
+  auto release = [&] {
+    if (baseLocale != nullptr) closeLocale(baseLocale);
+    baseLocale = nullptr;
+    if (sourceName != nullptr) freeHostMemory(sourceName);
+    sourceName = nullptr;
+  };
+
+  if (NameInContainer(newName)) {
+    release();
+    DisplayError(3010, "TAVERIN 065", dialog);
+    return;
+  }
+
+  int rc = makeUserLocale(newName, source);
+  EnableBaseList(true);
+  if (rc == kLocaleOk &&
+      localeItemTable.localeIdOfUcsName(source) == localeItemTable.localeIdOfUcsName(newName))
+    EnableBaseList(false);
+  if (rc == kLocaleRefuseSystem) {
+    // A system locale's name: the user locale is made from that locale itself.
+    rc = makeUserLocale(newName, newName);
+    if (rc == kLocaleOk) EnableBaseList(false);
+  }
+  if (rc == kLocaleRefuseName) {
+    release();
+    DisplayError(3021, "TAVERIN 066", dialog);
+    return;
+  }
+
+  release();
+  if (commitUserLocales() != kLocaleOk) {
+    DisplayError(3009, "TAVERIN 067", dialog);
+    RestartClockTimer();
+    return;
+  }
+
+  InsertRecord(newName);
+  ContainerRecord* created = hostCnrQueryRecord(hwndCnr, nullptr, kCnrLast);
+  hostCnrArrange(hwndCnr);
+  hostCnrInvalidate(hwndCnr, nullptr);
+  if (created != nullptr) hostCnrSetEmphasis(hwndCnr, created, true, kEmphSelected);
+  hostDismissDialog(dialog, kDidOk);
+}
+
+}  // namespace
+
+MsgResult LocaleNameDlgProc(HWIN dialog, uint32_t msg, MsgParam p1, MsgParam p2) {
+  switch (msg) {
+    case kMsgInitDialog:
+      hostSetItemTextLimit(dialog, kNameField, kMaxLocaleName);
+      return 0;
+    case kMsgCommand:
+      switch (paramLow(p1)) {
+        case kCmdCreate:
+          CreateLocale(dialog);
+          break;
+        case kCmdCancel:
+          hostDismissDialog(dialog, kDidCancel);
+          break;
+        case kCmdHelp:
+          DisplayHelpPanel(kPanelNewLocale);
+          break;
+        default:
+          break;
+      }
+      return 0;
+    default:
+      return hostDefDialogProc(dialog, msg, p1, p2);
+  }
+}

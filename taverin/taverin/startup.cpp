@@ -1,0 +1,282 @@
+// The interactive start-up, the error box, the fatal exit and shutdown.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "host/kernel.h"
+#include "host/locale.h"
+#include "host/window.h"
+#include "taverin/taverin/batch.h"
+#include "taverin/taverin/globals.h"
+#include "taverin/taverin/items.h"
+#include "taverin/taverin/mainwin.h"
+
+HCONN hab = nullptr;
+HQUEUE hmq = nullptr;
+HWIN hwndFrame = nullptr;
+HWIN hwndClient = nullptr;
+
+namespace {
+
+// Stands in for item 101 when the default locale gives none, so that the
+// resource and help paths still name a language directory.
+UniChar fallbackLanguage[] = u"en";
+
+void ReleaseLanguage() {
+  if (mriLanguage != nullptr && mriLanguage != fallbackLanguage) freeHostMemory(mriLanguage);
+  mriLanguage = nullptr;
+}
+
+// "C:\LANGUAGE\" with the boot drive, the language and the file name.
+void BuildLanguagePath(char* path, size_t size, const char* file) {
+  char language[3] = {0, 0, 0};
+  if (mriLanguage != nullptr) {
+    language[0] = static_cast<char>(mriLanguage[0] & 0xFF);
+    if (language[0] != 0) language[1] = static_cast<char>(mriLanguage[1] & 0xFF);
+  }
+  snprintf(path, size, "%c:\\LANGUAGE\\%s\\%s", static_cast<char>('A' + bootdrive - 1), language,
+           file);
+}
+
+// Fills a locale list, giving it more room when the host reports that the
+// list does not fit. 0 on success, else the host's result.
+int ReadLocaleList(int kind, UniChar** list) {
+  size_t needed = 0;
+  int rc = listLocales(kind, *list, kLocaleListUnits, &needed);
+  if (rc != kLocaleBufferTooSmall || needed <= kLocaleListUnits) return rc;
+  auto* larger = static_cast<UniChar*>(calloc(needed + 1, sizeof(UniChar)));
+  if (larger == nullptr) return kLocaleNoMemory;
+  rc = listLocales(kind, larger, needed + 1, nullptr);
+  if (rc != kLocaleOk) {
+    free(larger);
+    return rc;
+  }
+  free(*list);
+  *list = larger;
+  return rc;
+}
+
+[[noreturn]] void FailStartup(uint32_t messageId, const char* code) {
+  DisplayError(messageId, code, hostDesktop());
+  EndProgram();
+}
+
+}  // namespace
+
+uint32_t CurrentProcessCodepage() {
+  uint32_t codepages[3] = {0, 0, 0};
+  size_t stored = 0;
+  if (hostQueryCodepages(codepages, sizeof codepages, &stored) == kKernelOk &&
+      stored >= sizeof(uint32_t))
+    return codepages[0];
+  return hostProcessCodepage();
+}
+
+void StopClockTimer() {
+  if (hwndTime2Win != nullptr) hostStopTimer(hab, hwndTime2Win, kClockTimer);
+}
+
+void RestartClockTimer() {
+  if (hwndTime2Win != nullptr) hostStartTimer(hab, hwndTime2Win, kClockTimer, kClockPeriodMs);
+}
+
+int DisplayError(uint32_t messageId, const char* code, HWIN owner) {
+  hostSetQueueCodepage(hmq, CurrentProcessCodepage());
+  StopClockTimer();
+
+  // 255 characters of message, two line feeds and the location code.
+  char text[256 + 2 + 32];
+  size_t length = hmodMRI != nullptr ? hostLoadString(hmodMRI, messageId, text, 256) : 0;
+  text[length] = '\0';
+  snprintf(text + length, sizeof text - length, "\n\n%s", code != nullptr ? code : "");
+  hostMessageBox(hostDesktop(), owner, text, nullptr, messageId,
+                 kMbOk | kMbHelp | kMbError | kMbMoveable | kMbApplModal);
+
+  // The lists come back in the process code page; a reload that fails keeps
+  // the lists the program already holds.
+  if (hmodMRI != nullptr) {
+    if (const char* list = hostLoadList(hmodMRI, kListCollations)) collateList = list;
+    if (const char* list = hostLoadList(hmodMRI, kListLanguages)) languageList = list;
+  }
+  hostSetQueueCodepage(hmq, vxCodepage);
+  return 0;
+}
+
+void EndProgram() {
+  ReleaseLanguage();
+  if (hwndHelpInstance != nullptr) hostDestroyHelpInstance(hwndHelpInstance);
+  hwndHelpInstance = nullptr;
+  // Each window is forgotten as it goes, so that the client's destruction
+  // does not reach a container that is gone.
+  for (HWIN* window : {&hwndCnr, &hwndClient, &hwndFrame}) {
+    HWIN w = *window;
+    *window = nullptr;
+    if (w != nullptr && hostIsWindow(w)) hostDestroyWindow(w);
+  }
+  // The hook belongs to the queue; it goes before the queue does.
+  if (hmq != nullptr) {
+    hostReleaseHelpHook(hmq, helpHook);
+    hostDestroyQueue(hmq);
+  }
+  hmq = nullptr;
+  if (hab != nullptr) hostDisconnect(hab);
+  hab = nullptr;
+  if (hmodMRI != nullptr) hostFreeModule(hmodMRI);
+  hmodMRI = nullptr;
+  fflush(nullptr);
+  exit(1);
+}
+
+void StartInteractive() {
+  // 1. Boot drive; C when the query fails.
+  bootdrive = 3;
+  uint32_t drive = 0;
+  if (hostQueryBootDrive(&drive) == kKernelOk) bootdrive = static_cast<int32_t>(drive);
+
+  // 2. The default locale and its language. Without it, "C" and English.
+  if (openLocale(u"", &taverin_locale) != kLocaleOk &&
+      openLocale(u"C", &taverin_locale) != kLocaleOk)
+    taverin_locale = nullptr;
+  mriLanguage = nullptr;
+  if (taverin_locale == nullptr ||
+      queryLocaleItem(taverin_locale, LanguageCode, &mriLanguage) != kLocaleOk ||
+      mriLanguage == nullptr || mriLanguage[0] == 0) {
+    if (mriLanguage != nullptr) freeHostMemory(mriLanguage);
+    mriLanguage = fallbackLanguage;
+  }
+
+  // 3. Host version: the newer notebook layout from 20.31 on.
+  uint32_t major = 0, minor = 0;
+  hostQueryVersion(&major, &minor);
+  version = (major >= 20 && minor > 30) ? 1 : 0;
+
+  // 4. National language level.
+  nlvLevel = QuerySysLevelLanguage(kSyslevelFile);
+
+  // 5. Optional bidirectional support.
+  bidiEnv = 0;
+  hmodVXBidi = nullptr;
+  char failName[256];
+  if (hostLoadModule("VXBIDI", &hmodVXBidi, failName, sizeof failName) != kKernelOk) {
+    hmodVXBidi = nullptr;
+  } else {
+    void* entry = nullptr;
+    if (hostQueryProcAddr(hmodVXBidi, kBidiLangInfoEntry, &entry) == kKernelOk && entry)
+      bidiEnv = reinterpret_cast<BidiLangInfoProc>(entry)(0, 16, 1, 0);
+  }
+
+  // 6. The code page error boxes return the queue to.
+  vxCodepage = CurrentProcessCodepage();
+
+  // 7. Window system and message queue.
+  hab = hostConnect();
+  if (hab == nullptr) {
+    fputs("taverin: the window system cannot be reached\n", stderr);
+    EndProgram();
+  }
+  hmq = hostCreateQueue(hab);
+
+  // 8. The language resource module: by path, then by the module search.
+  char modulePath[260];
+  BuildLanguagePath(modulePath, sizeof modulePath, "TAVRMRI.DLL");
+  if (hostLoadModule(modulePath, &hmodMRI, failName, sizeof failName) != kKernelOk &&
+      hostLoadModule("TAVRMRI", &hmodMRI, failName, sizeof failName) != kKernelOk) {
+    hmodMRI = nullptr;
+    hostMessageBox(hostDesktop(), hostDesktop(), "TAVRMRI.DLL TAVERIN 001", nullptr, 0,
+                   kMbOk | kMbError | kMbMoveable);
+    EndProgram();
+  }
+
+  // 9. The list and backup buffers.
+  uniSysLocales = static_cast<UniChar*>(calloc(kLocaleListUnits, sizeof(UniChar)));
+  uniUsrLocales = static_cast<UniChar*>(calloc(kLocaleListUnits, sizeof(UniChar)));
+  backupLocaleData = static_cast<UniChar*>(calloc(kLocaleListUnits, sizeof(UniChar)));
+  if (uniSysLocales == nullptr || uniUsrLocales == nullptr || backupLocaleData == nullptr) {
+    EmergencyHelp();
+    FailStartup(3004, "TAVERIN 001");
+  }
+
+  // 10. The two converters of the process code page.
+  if (createConverter("@path=no", &displayConverter) != kLocaleOk ||
+      createConverter("@path=no", &processConverter) != kLocaleOk) {
+    EmergencyHelp();
+    FailStartup(3003, "TAVERIN 002");
+  }
+
+  // 11. System and user locales.
+  if (ReadLocaleList(kSystemLocales, &uniSysLocales) != kLocaleOk) {
+    EmergencyHelp();
+    FailStartup(3002, "TAVERIN 003");
+  }
+  if (ReadLocaleList(kUserLocales, &uniUsrLocales) != kLocaleOk) {
+    EmergencyHelp();
+    FailStartup(3002, "TAVERIN 004");
+  }
+
+  // 12. Message-language and collation lists.
+  languageList = hostLoadList(hmodMRI, kListLanguages);
+  if (languageList == nullptr) {
+    EmergencyHelp();
+    FailStartup(3005, "TAVERIN 005");
+  }
+  collateList = hostLoadList(hmodMRI, kListCollations);
+  if (collateList == nullptr) {
+    EmergencyHelp();
+    FailStartup(3005, "TAVERIN 006");
+  }
+
+  // 13, 14. The main window; its client's creation builds the notebook.
+  if (!hostRegisterClass(hab, kClientClass, wpClient, kClassSizeRedraw, 0)) {
+    EmergencyHelp();
+    FailStartup(3005, "TAVERIN 007");
+  }
+  hwndFrame = hostCreateFrame(hostDesktop(), 0, kFrameStandard, kClientClass, nullptr, 0,
+                              hmodMRI, kMenuBar, &hwndClient);
+  if (hwndFrame == nullptr) {
+    EmergencyHelp();
+    FailStartup(3005, "TAVERIN 007");
+  }
+
+  // 15. Help; the program runs on without it.
+  if (InitHelp() != 0) {
+    DisplayError(3026, "TAVERIN 008", hostDesktop());
+    RestartClockTimer();
+  }
+
+  // 16. Fill the container and show the window.
+  InitMainWindow();
+}
+
+void RunMessageLoop() {
+  QueueMsg msg;
+  while (hostGetMessage(hab, &msg)) hostDispatchMessage(hab, &msg);
+}
+
+int ShutDownInteractive() {
+  ReleaseLanguage();
+  if (hwndHelpInstance != nullptr) hostDestroyHelpInstance(hwndHelpInstance);
+  hwndHelpInstance = nullptr;
+  fHelpEnabled = 0;
+  HWIN frame = hwndFrame;
+  hwndFrame = nullptr;
+  if (frame != nullptr && hostIsWindow(frame)) hostDestroyWindow(frame);
+  hwndClient = nullptr;
+  hwndCnr = nullptr;
+  if (hmq != nullptr) {
+    hostReleaseHelpHook(hmq, helpHook);
+    hostDestroyQueue(hmq);
+  }
+  hmq = nullptr;
+  if (hab != nullptr) hostDisconnect(hab);
+  hab = nullptr;
+  if (hmodMRI != nullptr) hostFreeModule(hmodMRI);
+  hmodMRI = nullptr;
+  return 0;
+}
+
+int RunInteractive() {
+  StartInteractive();
+  RunMessageLoop();
+  return ShutDownInteractive();
+}
