@@ -1,0 +1,126 @@
+// A fresh host root per test process, the settings that make message boxes,
+// pop-up menus, drags and help record what they would show, and helpers to
+// read what they recorded.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace guitest {
+
+inline std::string MakeTempDir(const char* prefix) {
+  std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  const char* dir = mkdtemp(buffer.data());
+  return dir != nullptr ? dir : "";
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+inline void MakeDirs(const std::string& path) {
+  std::string partial;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      if (!partial.empty()) mkdir(partial.c_str(), 0755);
+    }
+    if (i < path.size()) partial += path[i];
+  }
+}
+
+// The host root of this process. Call before the first host call.
+struct HostRoot {
+  std::string dir;
+  std::string boxes;  // message boxes
+  std::string popups;
+  std::string help;
+  std::string drags;
+
+  // locale: the Linux locale that names the default locale.
+  explicit HostRoot(const std::string& locale = "en_US.UTF-8",
+                    const std::string& extraSettings = "") {
+    dir = MakeTempDir("taverin-gui");
+    boxes = dir + "/boxes.log";
+    popups = dir + "/popups.log";
+    help = dir + "/help.log";
+    drags = dir + "/drags.log";
+    setenv("TAVERIN_HOST", dir.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("LC_ALL", locale.c_str(), 1);
+    setenv("LANG", locale.c_str(), 1);
+    unsetenv("LC_MESSAGES");
+    WriteFile(dir + "/settings.ini", "bootdrive = 3\n"
+                                     "version = 20.45\n"
+                                     "vxbidi = yes\n"
+                                     "messagebox_record = " + boxes + "\n"
+                                     "popup_record = " + popups + "\n"
+                                     "help_record = " + help + "\n"
+                                     "drag_record = " + drags + "\n"
+                                     "drag_complete = none\n" + extraSettings);
+  }
+
+  std::string DriveC() const { return dir + "/drives/c"; }
+  std::vector<std::string> Boxes() const { return ReadLines(boxes); }
+  std::vector<std::string> HelpShown() const { return ReadLines(help); }
+};
+
+// True when some recorded line holds every one of the parts.
+inline bool AnyLineHas(const std::vector<std::string>& lines,
+                       const std::vector<std::string>& parts) {
+  for (const std::string& line : lines) {
+    bool all = true;
+    for (const std::string& part : parts)
+      if (line.find(part) == std::string::npos) all = false;
+    if (all) return true;
+  }
+  return false;
+}
+
+inline std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  return all;
+}
+
+// Runs the built program without arguments in the host root; its exit status.
+inline int RunProgram(const HostRoot& root, int timeoutSeconds = 60) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("TAVERIN_HOST", root.dir.c_str(), 1);
+    alarm(static_cast<unsigned>(timeoutSeconds));
+    execl(TAVERIN_EXE, TAVERIN_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace guitest

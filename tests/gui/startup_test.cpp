@@ -1,0 +1,196 @@
+// Interactive start-up: the language module the default locale chooses, the
+// host probes, the fatal paths and their location codes, and the exit.
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "host/fault.h"
+#include "host/kernel.h"
+#include "host/window.h"
+#include "taverin/taverin/globals.h"
+#include "taverin/taverin/mainwin.h"
+#include "tests/gui/gui_env.h"
+
+using guitest::AnyLineHas;
+using guitest::HostRoot;
+using guitest::Joined;
+
+namespace {
+
+std::string FrameTitle() {
+  char title[256] = "";
+  hostQueryWindowText(hwndFrame, title, sizeof title);
+  return title;
+}
+
+std::string FirstIconText() {
+  ContainerRecord* record = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst);
+  return record != nullptr && record->iconText != nullptr ? record->iconText : "";
+}
+
+struct LanguageCase {
+  const char* name;
+  const char* locale;
+  bool hideLanguageDir;   // drive C without LANGUAGE: only the module search finds one
+  const char* title;      // string 3000 of the module that must be loaded
+  const char* moduleDir;  // where it was found
+  const char* icon;       // the default locale in the container
+};
+
+// Loaded by its path on drive C, or found by the module search beside the program.
+#define kByPath "/drives/c/LANGUAGE/"
+#define kBySearch "/bin/language/"
+
+std::ostream& operator<<(std::ostream& out, const LanguageCase& c) { return out << c.name; }
+
+class StartupLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(StartupLanguage, DefaultLocaleChoosesTheModule) {
+  const LanguageCase& c = GetParam();
+  std::string emptyDrive = guitest::MakeTempDir("taverin-drive");
+  HostRoot root(c.locale, c.hideLanguageDir ? "drive.c = " + emptyDrive + "\n" : "");
+  StartInteractive();
+
+  EXPECT_EQ(FrameTitle(), c.title);
+  EXPECT_NE(hostModulePath(hmodMRI).find(c.moduleDir), std::string::npos)
+      << hostModulePath(hmodMRI);
+  EXPECT_TRUE(hostIsWindowVisible(hwndFrame));
+  EXPECT_EQ(hostCnrCount(hwndCnr), 1);
+  EXPECT_EQ(FirstIconText(), c.icon);
+  EXPECT_EQ(hostCnrQueryView(hwndCnr), kCnrIconView);
+  // No box on a normal start; help came up with the window.
+  EXPECT_TRUE(root.Boxes().empty()) << Joined(root.Boxes());
+  EXPECT_EQ(fHelpEnabled, 1);
+  EXPECT_EQ(ShutDownInteractive(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, StartupLanguage,
+    ::testing::Values(
+        LanguageCase{"English", "en_US.UTF-8", false, "Locale Editor", kByPath "en/", "en_US"},
+        LanguageCase{"German", "de_DE.UTF-8", false, "Gebietsschema-Editor", kByPath "de/",
+                     "de_DE"},
+        LanguageCase{"GermanByModuleSearch", "de_DE.UTF-8", true, "Locale Editor",
+                     kBySearch "en/", "de_DE"},
+        LanguageCase{"UnknownDefaultIsEnglish", "xx_QQ.UTF-8", false, "Locale Editor",
+                     kByPath "en/", "en_US"}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
+
+TEST(Startup, ModuleMissingEverywhereShowsTheLiteralBox) {
+  std::string empty = guitest::MakeTempDir("taverin-empty");
+  HostRoot root("en_US.UTF-8", "drive.c = " + empty + "\nlibpath = " + empty + "\n");
+  EXPECT_EQ(guitest::RunProgram(root), 1);
+  auto boxes = root.Boxes();
+  ASSERT_EQ(boxes.size(), 1u) << Joined(boxes);
+  EXPECT_TRUE(AnyLineHas(boxes, {"TAVRMRI.DLL TAVERIN 001"})) << Joined(boxes);
+}
+
+struct ProbeCase {
+  const char* name;
+  const char* settings;
+  int16_t version;
+  int32_t bidi;
+};
+
+std::ostream& operator<<(std::ostream& out, const ProbeCase& c) { return out << c.name; }
+
+class StartupProbe : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(StartupProbe, HostVersionAndBidiSupport) {
+  HostRoot root("en_US.UTF-8", GetParam().settings);
+  StartInteractive();
+  EXPECT_EQ(version, GetParam().version);
+  EXPECT_EQ(bidiEnv != 0, GetParam().bidi != 0);
+  EXPECT_EQ(hmodVXBidi != nullptr, GetParam().bidi != 0);
+  EXPECT_TRUE(root.Boxes().empty()) << Joined(root.Boxes());
+  ShutDownInteractive();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probes, StartupProbe,
+    ::testing::Values(ProbeCase{"Version2030", "version = 20.30\n", 0, 1},
+                      ProbeCase{"Version2040", "version = 20.40\n", 1, 1},
+                      ProbeCase{"NoBidiLibrary", "vxbidi = no\n", 1, 0}),
+    [](const ::testing::TestParamInfo<ProbeCase>& info) { return info.param.name; });
+
+// Start-up failures injected at the host seam: the box, its location code
+// and exit status 1.
+struct FatalCase {
+  const char* name;
+  const char* operation;
+  int nth;
+  const char* messageId;
+  const char* code;
+};
+
+std::ostream& operator<<(std::ostream& out, const FatalCase& c) { return out << c.name; }
+
+class StartupFatal : public ::testing::TestWithParam<FatalCase> {};
+
+TEST_P(StartupFatal, BoxAndExit) {
+  const FatalCase& c = GetParam();
+  HostRoot root;
+  EXPECT_EXIT(
+      {
+        hostArmFault(c.operation, c.nth);
+        StartInteractive();
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+  auto boxes = root.Boxes();
+  EXPECT_TRUE(AnyLineHas(boxes, {c.messageId, c.code})) << Joined(boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StartupFatal,
+    ::testing::Values(FatalCase{"SystemList", "listLocales", 1, "3002", "TAVERIN 003"},
+                      FatalCase{"UserList", "listLocales", 2, "3002", "TAVERIN 004"},
+                      // The first user locale of the first filling cannot be made.
+                      FatalCase{"DefaultNotMade", "makeUserLocale", 1, "3016", "TAVERIN 014"},
+                      FatalCase{"DefaultNotCommitted", "commitUserLocales", 1, "3016",
+                                "TAVERIN 014"}),
+    [](const ::testing::TestParamInfo<FatalCase>& info) { return info.param.name; });
+
+TEST(Startup, HelpMissingGoesOnWithoutHelp) {
+  std::string empty = guitest::MakeTempDir("taverin-empty");
+  HostRoot root("en_US.UTF-8", "helppath = " + empty + "\ndrive.c = " + empty + "\n");
+  StartInteractive();
+  auto boxes = root.Boxes();
+  EXPECT_TRUE(AnyLineHas(boxes, {"3026", "TAVERIN 008"})) << Joined(boxes);
+  EXPECT_EQ(fHelpEnabled, 0);
+  // The program is up all the same, and help commands do nothing.
+  EXPECT_EQ(hostCnrCount(hwndCnr), 1);
+  hostSendMessage(hwndClient, kMsgCommand, kCmdHelpGeneral, kCmdSrcMenu);
+  hostSendMessage(hwndClient, kMsgCommand, kCmdHelpIndex, kCmdSrcMenu);
+  EXPECT_TRUE(root.HelpShown().empty()) << Joined(root.HelpShown());
+  ShutDownInteractive();
+}
+
+TEST(Startup, SystemLevelFileSetsTheNationalCode) {
+  HostRoot root;
+  std::string dir = root.DriveC() + "/HSP/INSTALL";
+  guitest::MakeDirs(dir);
+  std::string file(37 + 128, '\0');
+  file[33] = 37;  // table right after the header
+  file[37 + 9] = 'J';
+  guitest::WriteFile(dir + "/SYSLEVEL.HSP", file);
+  StartInteractive();
+  EXPECT_EQ(nlvLevel, 81);
+  ShutDownInteractive();
+}
+
+TEST(Startup, ExitCommandEndsTheMessageLoop) {
+  HostRoot root;
+  StartInteractive();
+  hostPostMessage(hwndClient, kMsgCommand, kCmdExit, kCmdSrcMenu);
+  RunMessageLoop();
+  EXPECT_EQ(ShutDownInteractive(), 0);
+}
+
+TEST(Startup, ProgramClosesAfterItsFirstPaint) {
+  HostRoot root("en_US.UTF-8", "quit_after_first_paint = yes\n");
+  EXPECT_EQ(guitest::RunProgram(root), 0);
+  EXPECT_TRUE(root.Boxes().empty()) << Joined(root.Boxes());
+}
+
+}  // namespace
