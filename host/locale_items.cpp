@@ -12,7 +12,7 @@
 
 namespace {
 
-// Keywords of items 1..136. Ranges of the catalogue get a running number so
+// Keywords of items 1..136. The day and month ranges get a running number so
 // that every keyword names one item.
 const char* const kDayAbbr[] = {"AbbreviatedDayName1", "AbbreviatedDayName2", "AbbreviatedDayName3",
                                 "AbbreviatedDayName4", "AbbreviatedDayName5", "AbbreviatedDayName6",
