@@ -148,7 +148,7 @@ std::vector<std::string> helpDirs() {
 
 std::string locate(const std::string& library) {
   if (library.find_first_of("/\\:") != std::string::npos) {
-    std::string p = library[0] == '/' ? library : hostPath(library.c_str());
+    std::string p = hostPath(library.c_str());
     return QFile::exists(QString::fromStdString(p)) ? p : std::string();
   }
   for (const std::string& d : helpDirs()) {

@@ -1180,8 +1180,11 @@ bool hostQueryFontMetrics(HPS ps, FontMetrics* metrics) {
   if (!ps || !metrics) return false;
   HWIN hw = lookup(ps->window);
   if (!hw || !hw->widget) return false;
-  QFontInfo fi(hw->widget->font());
-  metrics->nominalPointSize = static_cast<int>(fi.pointSizeF() * 10 + 0.5);
+  const QFont& font = hw->widget->font();
+  QFontInfo fi(font);
+  // Nominal: the size asked for, not the size the matched face rounds to.
+  qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : fi.pointSizeF();
+  metrics->nominalPointSize = static_cast<int>(points * 10 + 0.5);
   toQueueBuffer(fi.family(), metrics->faceName, sizeof metrics->faceName);
   uint32_t s = 0;
   for (QFontDatabase::WritingSystem ws : QFontDatabase::writingSystems(fi.family())) {
