@@ -1,0 +1,136 @@
+// The new-locale dialog: a name typed into it becomes a user locale made from
+// the selected one, or is refused with the dialog left open.
+#include <QApplication>
+#include <QWidget>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/fault.h"
+#include "host/locale.h"
+#include "host/window.h"
+#include "taverin/taverin/globals.h"
+#include "taverin/taverin/items.h"
+#include "taverin/taverin/mainwin.h"
+#include "tests/gui/gui_env.h"
+
+using guitest::AnyLineHas;
+using guitest::HostRoot;
+using guitest::Joined;
+
+namespace {
+
+std::vector<std::string> IconTexts() {
+  std::vector<std::string> names;
+  for (ContainerRecord* r = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst); r != nullptr;
+       r = hostCnrQueryRecord(hwndCnr, r, kCnrNext))
+    names.emplace_back(r->iconText ? r->iconText : "");
+  return names;
+}
+
+std::string Selected() {
+  ContainerRecord* r = getContainerRecord();
+  return r != nullptr && r->iconText != nullptr ? r->iconText : "";
+}
+
+std::u16string Item(const std::u16string& locale, int item) {
+  LocaleObject object = nullptr;
+  if (openLocale(locale.c_str(), &object) != kLocaleOk) return u"<none>";
+  UniChar* value = nullptr;
+  std::u16string text = u"<none>";
+  if (queryLocaleItem(object, item, &value) == kLocaleOk) text = value;
+  freeHostMemory(value);
+  closeLocale(object);
+  return text;
+}
+
+struct NewCase {
+  const char* name;
+  const char* typed;
+  const char* fault;            // host operation that fails once, or nullptr
+  const char* box;              // "id code" parts of the expected box, or nullptr
+  const char* box2;
+  bool created;
+  const char16_t* localeName;   // item 100 of the new locale
+};
+
+std::ostream& operator<<(std::ostream& out, const NewCase& c) { return out << c.name; }
+
+class NewLocale : public ::testing::TestWithParam<NewCase> {};
+
+TEST_P(NewLocale, CreateFromTheSelectedLocale) {
+  const NewCase& c = GetParam();
+  HostRoot root;
+  StartInteractive();
+  ContainerRecord* base = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst);
+  ASSERT_NE(base, nullptr);
+  hostCnrSetEmphasis(hwndCnr, base, true, kEmphSelected);
+
+  HWIN dialog = hostLoadDialog(hostDesktop(), hwndClient, LocaleNameDlgProc, hmodMRI, 112);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(hostIsWindowVisible(dialog));
+  hostSetItemText(dialog, 200, c.typed);
+  if (c.fault != nullptr) hostArmFault(c.fault, 1);
+  hostSendMessage(dialog, kMsgCommand, 400, kCmdSrcButton);
+  hostClearFaults();
+
+  auto boxes = root.Boxes();
+  if (c.box == nullptr) {
+    EXPECT_TRUE(boxes.empty()) << Joined(boxes);
+  } else {
+    ASSERT_EQ(boxes.size(), 1u) << Joined(boxes);
+    EXPECT_TRUE(AnyLineHas(boxes, {c.box, c.box2})) << Joined(boxes);
+  }
+  if (c.created) {
+    EXPECT_EQ(IconTexts(), (std::vector<std::string>{"en_US", c.typed}));
+    EXPECT_EQ(Selected(), c.typed);
+    EXPECT_FALSE(hostIsWindowVisible(dialog));
+    std::string typed = c.typed;
+    EXPECT_EQ(Item(std::u16string(typed.begin(), typed.end()), LocaleName), c.localeName);
+  } else {
+    EXPECT_EQ(IconTexts(), std::vector<std::string>{"en_US"});
+    EXPECT_TRUE(hostIsWindowVisible(dialog));
+  }
+  ShutDownInteractive();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NewLocale,
+    ::testing::Values(
+        NewCase{"Copy", "mine", nullptr, nullptr, nullptr, true, u"en_US"},
+        // A system locale's name: made from that locale itself.
+        NewCase{"SystemName", "fr_FR", nullptr, nullptr, nullptr, true, u"fr_FR"},
+        NewCase{"Empty", "", nullptr, nullptr, nullptr, false, nullptr},
+        NewCase{"InContainer", "en_US", nullptr, "3010", "TAVERIN 065", false, nullptr},
+        NewCase{"InContainerOtherCase", "EN_us", nullptr, "3010", "TAVERIN 065", false, nullptr},
+        NewCase{"Refused", "no good!", nullptr, "3021", "TAVERIN 066", false, nullptr},
+        NewCase{"NotCommitted", "mine", "commitUserLocales", "3009", "TAVERIN 067", false,
+                nullptr}),
+    [](const ::testing::TestParamInfo<NewCase>& info) { return info.param.name; });
+
+TEST(NewLocale, CancelDismissesAndTheMenuCommandOpensTheDialog) {
+  HostRoot root;
+  StartInteractive();
+  HWIN dialog = hostLoadDialog(hostDesktop(), hwndClient, LocaleNameDlgProc, hmodMRI, 112);
+  ASSERT_NE(dialog, nullptr);
+  hostSendMessage(dialog, kMsgCommand, 419, kCmdSrcButton);
+  EXPECT_TRUE(AnyLineHas(root.HelpShown(), {"panel 5020"})) << Joined(root.HelpShown());
+  hostSendMessage(dialog, kMsgCommand, 401, kCmdSrcButton);
+  EXPECT_FALSE(hostIsWindowVisible(dialog));
+
+  // Command 501 puts a new dialog on the screen, owned by the client.
+  // What the user sees: windows on the screen titled like dialog 112.
+  auto shownDialogs = [] {
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle() == "New Locale") ++count;
+    return count;
+  };
+  EXPECT_EQ(shownDialogs(), 0);
+  hostSendMessage(hwndClient, kMsgCommand, kCmdNewLocale, kCmdSrcMenu);
+  EXPECT_EQ(shownDialogs(), 1);
+  ShutDownInteractive();
+}
+
+}  // namespace
