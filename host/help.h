@@ -6,7 +6,10 @@
 // program's directory and its language/<ll> directories.
 //
 // Test setting: help_record = <file> appends one line per panel shown
-// ("panel <id> <title>", "index", "using") and nothing is put on screen.
+// ("panel <id> <title>", "index", "using", "missing <id>") and nothing is
+// put on screen.
+//
+// Fault seam: hostCreateHelpInstance, hostAssociateHelp.
 #pragma once
 
 #include <cstdint>

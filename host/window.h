@@ -26,6 +26,15 @@
 //   quit_after_first_paint = yes the first frame whose client paints is
 //                                sent its close request
 //   vxbidi = no                  controls show stored order, left to right
+//
+// Fault seam (host/fault.h): hostCreateFrame, hostCreateWindow,
+// hostCreateContainer, hostLoadDialog, hostLoadString, hostLoadList,
+// hostLoadPointer, hostLoadMenu, hostAllocDragInfo.
+//
+// Keys: F1 in a frame or top-level dialog sends kMsgHelp (kHelpSrcKey) to the
+// client or the dialog; Esc in a top-level dialog sends kMsgCommand kDidCancel;
+// Enter presses the dialog's default button. Push buttons, help buttons
+// included, send kMsgCommand with their id to the dialog.
 #pragma once
 
 #include <cstddef>
@@ -363,7 +372,8 @@ MsgResult hostSendItemMessage(HWIN dialog, uint32_t id, uint32_t msg, MsgParam p
 bool hostSetItemText(HWIN dialog, uint32_t id, const char* text);
 size_t hostQueryItemText(HWIN dialog, uint32_t id, char* buffer, size_t size);
 size_t hostQueryItemTextLength(HWIN dialog, uint32_t id);
-// Entry fields: most characters the user can type.
+// Entry fields: most characters the user can type (32 unless the template
+// gives limit=N).
 bool hostSetItemTextLimit(HWIN dialog, uint32_t id, size_t limit);
 bool hostEnableItem(HWIN dialog, uint32_t id, bool enable);
 bool hostShowItem(HWIN dialog, uint32_t id, bool show);
@@ -452,8 +462,8 @@ enum : uint32_t { kEmphSelected = 0x0001, kEmphCursor = 0x0002, kEmphSource = 0x
 enum : uint32_t { kCnrFirst = 1, kCnrLast = 2, kCnrNext = 3, kCnrPrev = 4 };
 enum : uint32_t { kCnrFree = 0x0001, kCnrInvalidate = 0x0002, kCnrFreeTexts = 0x0004 };
 
-// count records, each with extraBytes for the program; chained by
-// hostCnrQueryRecord order once inserted. nullptr on failure.
+// One record (count must be 1) with extraBytes for the program after it;
+// zeroed. nullptr on failure.
 ContainerRecord* hostCnrAllocRecords(HWIN container, size_t extraBytes, int count);
 // Frees records that are not in the container (kCnrFreeTexts: and their texts, with free()).
 bool hostCnrFreeRecords(HWIN container, ContainerRecord* const* records, int count,
