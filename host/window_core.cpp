@@ -1054,7 +1054,8 @@ MsgResult hostDefWindowProc(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2)
   if (!hw) return 0;
   switch (msg) {
     case kMsgClose:
-      hostPostQuit(&g_conn);
+      // Closing a main window ends the loop; a control has nothing to close.
+      if (hw->kind != Kind::Control && hw->kind != Kind::Menu) hostPostQuit(&g_conn);
       return 0;
     default:
       return 0;
