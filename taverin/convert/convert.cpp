@@ -111,6 +111,7 @@ namespace {
 // Kept apart so that plain text does not pay for its work buffer.
 [[gnu::noinline]] int convertVisual(Converter converter, const UniChar* source, char* target,
                                     size_t targetSize, BidiInfo* info) {
+  if (info) info->cursor = 0;
   size_t length = 0;
   while (source[length] != 0) ++length;
   UniChar fixed[kWorkUnits];
@@ -122,7 +123,6 @@ namespace {
   }
   const UniChar* text = source;
   if (work != nullptr) {
-    if (info) info->cursor = 0;
     // Without working memory the reordering writes nothing and the text
     // goes out as it stands.
     if (UniOrderBidiString(source, work, length + 1, info, kToVisual) == 0) text = work;

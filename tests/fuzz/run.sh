@@ -10,23 +10,31 @@ cxx=${FUZZ_CXX:-clang++-14}
 mkdir -p "$out/obj" "$out/artifacts"
 
 flags=(-std=c++20 -O1 -g -I. -fno-omit-frame-pointer -fsanitize=address,undefined
-       -fno-sanitize-recover=all -Wall -Wextra -Werror)
+       -fno-sanitize-recover=all -Wall -Wextra)
 read -r -a icu_cflags <<<"$(pkg-config --cflags icu-uc icu-i18n)"
 read -r -a icu_libs <<<"$(pkg-config --libs icu-uc icu-i18n)"
 
-sources=(taverin/shape/*.cpp taverin/convert/*.cpp
-         host/chartype.cpp host/codepage.cpp host/unistr.cpp host/settings.cpp host/fault.cpp)
+# The text routines and the fuzz targets must build without warnings; the
+# host sources are held to that by the normal build's compiler.
+own=(taverin/shape/*.cpp taverin/convert/*.cpp)
+host_sources=(host/chartype.cpp host/codepage.cpp host/unistr.cpp host/settings.cpp host/fault.cpp)
 objects=()
-for src in "${sources[@]}"; do
+pids=()
+for src in "${own[@]}" "${host_sources[@]}"; do
   obj="$out/obj/$(echo "$src" | tr / _).o"
-  "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link "${icu_cflags[@]}" -c "$src" -o "$obj"
+  extra=(-Werror)
+  case "$src" in host/*) extra=() ;; esac
+  "$cxx" "${flags[@]}" "${extra[@]}" -fsanitize=fuzzer-no-link "${icu_cflags[@]}" -c "$src" \
+    -o "$obj" &
+  pids+=($!)
   objects+=("$obj")
 done
+for pid in "${pids[@]}"; do wait "$pid"; done
 
 build_target() {  # name source [defines...]
   local name=$1 src=$2
   shift 2
-  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$@" "${icu_cflags[@]}" "$src" "${objects[@]}" \
+  "$cxx" "${flags[@]}" -Werror -fsanitize=fuzzer "$@" "${icu_cflags[@]}" "$src" "${objects[@]}" \
     "${icu_libs[@]}" -o "$out/$name"
 }
 build_target fuzz_shape tests/fuzz/fuzz_shape.cpp
