@@ -1,17 +1,24 @@
 // The reference for the start-up benchmark: the least a Qt 6 program does
-// to put one window on the screen, closed after its first paint.
+// to put one window on the screen, closed after its first paint. With
+// --text it also draws a line of text, as any real window does, which brings
+// in the font database.
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
 namespace {
 
+bool drawText = false;
+
 class Window : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), palette().window());
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    if (drawText) painter.drawText(rect(), Qt::AlignCenter, windowTitle());
     if (!painted_) {
       painted_ = true;
       QTimer::singleShot(0, qApp, &QApplication::quit);
@@ -26,6 +33,7 @@ class Window : public QWidget {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  drawText = argc > 1 && QString(argv[1]) == "--text";
   Window window;
   window.setWindowTitle("Locale Editor");
   window.resize(300, 260);

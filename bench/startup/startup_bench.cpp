@@ -31,9 +31,9 @@ std::string NewRoot() {
 }
 
 // Runs the program to its end; false when it failed.
-bool Run(const char* program, const std::string& root) {
+bool Run(const char* program, const std::string& root, const char* arg = nullptr) {
   setenv("TAVERIN_HOST", root.c_str(), 1);
-  char* argv[] = {const_cast<char*>(program), nullptr};
+  char* argv[] = {const_cast<char*>(program), const_cast<char*>(arg), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
   int status = 0;
@@ -41,10 +41,11 @@ bool Run(const char* program, const std::string& root) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double minimalSeconds = 0, usedRootSeconds = 0, newRootSeconds = 0;
+double minimalSeconds = 0, minimalTextSeconds = 0, usedRootSeconds = 0, newRootSeconds = 0;
 
 template <typename Prepare>
-void Measure(benchmark::State& state, const char* program, Prepare prepare, double* mean) {
+void Measure(benchmark::State& state, const char* program, Prepare prepare, double* mean,
+             const char* arg = nullptr) {
   double total = 0;
   int64_t runs = 0;
   for (auto _ : state) {
@@ -52,7 +53,7 @@ void Measure(benchmark::State& state, const char* program, Prepare prepare, doub
     std::string root = prepare();
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
-    if (!Run(program, root)) {
+    if (!Run(program, root, arg)) {
       state.SkipWithError("the program failed");
       return;
     }
@@ -67,6 +68,12 @@ void BM_MinimalQtWindow(benchmark::State& state) {
   Measure(state, MINIMAL_QT_EXE, [&] { return root; }, &minimalSeconds);
 }
 BENCHMARK(BM_MinimalQtWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_MinimalQtWindowWithText(benchmark::State& state) {
+  std::string root = NewRoot();
+  Measure(state, MINIMAL_QT_EXE, [&] { return root; }, &minimalTextSeconds, "--text");
+}
+BENCHMARK(BM_MinimalQtWindowWithText)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_TaverinUsedRoot(benchmark::State& state) {
   std::string root = NewRoot();
@@ -92,9 +99,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (minimalSeconds > 0) {
-    printf("start-up to first paint, against the minimal Qt window: used root %.2fx, new root %.2fx\n",
+  if (minimalSeconds > 0 && minimalTextSeconds > 0) {
+    printf("start-up to first paint against the bare Qt window: used root %.2fx, new root %.2fx\n",
            usedRootSeconds / minimalSeconds, newRootSeconds / minimalSeconds);
+    printf("against the Qt window with a line of text: used root %.2fx, new root %.2fx\n",
+           usedRootSeconds / minimalTextSeconds, newRootSeconds / minimalTextSeconds);
   }
   std::filesystem::remove_all(workDir);
   return 0;
