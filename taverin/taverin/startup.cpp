@@ -146,10 +146,11 @@ void StartInteractive() {
     mriLanguage = fallbackLanguage;
   }
 
-  // 3. Host version: the newer notebook layout from 20.31 on.
+  // 3. Host version: the newer notebook layout from 20.31 on, later major
+  // versions included.
   uint32_t major = 0, minor = 0;
   hostQueryVersion(&major, &minor);
-  version = (major >= 20 && minor > 30) ? 1 : 0;
+  version = (major > 20 || (major == 20 && minor > 30)) ? 1 : 0;
 
   // 4. National language level.
   nlvLevel = QuerySysLevelLanguage(kSyslevelFile);

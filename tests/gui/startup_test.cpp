@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
     Probes, StartupProbe,
     ::testing::Values(ProbeCase{"Version2030", "version = 20.30\n", 0, 1},
                       ProbeCase{"Version2040", "version = 20.40\n", 1, 1},
+                      ProbeCase{"Version2100", "version = 21.0\n", 1, 1},
+                      ProbeCase{"Version1945", "version = 19.45\n", 0, 1},
                       ProbeCase{"NoBidiLibrary", "vxbidi = no\n", 1, 0}),
     [](const ::testing::TestParamInfo<ProbeCase>& info) { return info.param.name; });
 
