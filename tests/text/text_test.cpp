@@ -11,6 +11,7 @@
 #include <unicode/ucnv.h>
 
 #include "host/fault.h"
+#include "host/gen/chartype_rules.h"
 #include "host/kernel.h"
 #include "host/locale.h"
 #include "host/settings.h"
@@ -341,6 +342,20 @@ TEST(CharType, Classification) {
     if (queryCharType(static_cast<UniChar>(c)).bidi == kBidiMirror) ++count;
   EXPECT_EQ(32, count);
   for (UniChar c : mirrored) EXPECT_EQ(kBidiMirror, queryCharType(c).bidi) << static_cast<int>(c);
+}
+
+// The table is made at build time; the ICU the tests run with must give
+// the same classification for every unit.
+TEST(CharType, BuildTimeTableMatchesTheRules) {
+  int differing = 0;
+  for (uint32_t c = 0; c < 0x10000; ++c) {
+    CharType want = chartype_rules::classify(static_cast<UniChar>(c));
+    CharType got = queryCharType(static_cast<UniChar>(c));
+    if (got.flags != want.flags || got.bidi != want.bidi || got.script != want.script)
+      if (++differing <= 5) ADD_FAILURE() << "unit " << std::hex << c;
+  }
+  EXPECT_EQ(0, differing);
+  EXPECT_EQ(hostBuildCharTypes(), hostCharTypes.load());
 }
 
 TEST(UniStr, CompareIgnoringCase) {
