@@ -70,13 +70,36 @@ void createDefaultWinIni() {
 
 class Store {
  public:
+  enum Sql { kSelect, kInsert, kDeleteKey, kDeleteApp, kSqlCount };
+
   ~Store() {
+    for (sqlite3_stmt* st : statements_) sqlite3_finalize(st);
     if (db_) sqlite3_close(db_);
   }
 
   sqlite3* db() {
     std::call_once(once_, [this] { open(); });
     return db_;
+  }
+
+  // Prepared on first use and kept for the process: a batch run reads and
+  // writes some thirty keys. Null when there is no database or it fails.
+  sqlite3_stmt* statement(Sql which) {
+    static const char* const kText[kSqlCount] = {
+        "SELECT value FROM profile WHERE app = ? AND key = ?",
+        "INSERT OR REPLACE INTO profile(app, key, value) VALUES (?, ?, ?)",
+        "DELETE FROM profile WHERE app = ? AND key = ?",
+        "DELETE FROM profile WHERE app = ?",
+    };
+    sqlite3* handle = db();
+    if (!handle) return nullptr;
+    sqlite3_stmt*& st = statements_[which];
+    if (!st && sqlite3_prepare_v3(handle, kText[which], -1, SQLITE_PREPARE_PERSISTENT, &st,
+                                  nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      st = nullptr;
+    }
+    return st;
   }
 
   std::mutex mutex;
@@ -149,6 +172,19 @@ class Store {
 
   std::once_flag once_;
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* statements_[kSqlCount] = {};
+};
+
+// Resets a kept statement after its use, so that it holds no read
+// transaction open between calls and keeps no bound text.
+struct StatementUse {
+  sqlite3_stmt* st;
+  ~StatementUse() {
+    if (st) {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+    }
+  }
 };
 
 Store& store() {
@@ -208,25 +244,20 @@ size_t queryProfileString(HINI profile, const char* app, const char* key, const 
   if (profile != kUserProfile || !app || !key) return 0;
   Store& s = store();
   std::lock_guard<std::mutex> lock(s.mutex);
-  sqlite3* db = s.db();
   bool found = false;
   std::string value;
-  if (db) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM profile WHERE app = ? AND key = ?", -1, &st,
-                           nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, app, -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 2, key, -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(st, 0);
-        int bytes = sqlite3_column_bytes(st, 0);
-        if (text && bytes > 0) {
-          value.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
-          found = true;
-        }
+  if (sqlite3_stmt* st = s.statement(Store::kSelect)) {
+    StatementUse use{st};
+    sqlite3_bind_text(st, 1, app, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, key, -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(st, 0);
+      int bytes = sqlite3_column_bytes(st, 0);
+      if (text && bytes > 0) {
+        value.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
+        found = true;
       }
     }
-    sqlite3_finalize(st);
   }
   if (!found) {
     if (!def) return 0;
@@ -240,24 +271,14 @@ int writeProfileString(HINI profile, const char* app, const char* key, const cha
   if (profile != kUserProfile || !app || !*app) return 0;
   Store& s = store();
   std::lock_guard<std::mutex> lock(s.mutex);
-  sqlite3* db = s.db();
-  if (!db) return 0;
-  const char* sql;
-  if (!key)
-    sql = "DELETE FROM profile WHERE app = ?";  // the whole application
-  else if (!value)
-    sql = "DELETE FROM profile WHERE app = ? AND key = ?";
-  else
-    sql = "INSERT OR REPLACE INTO profile(app, key, value) VALUES (?, ?, ?)";
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(st);
-    return 0;
-  }
+  // No key: the whole application goes.
+  sqlite3_stmt* st = s.statement(!key ? Store::kDeleteApp
+                                 : !value ? Store::kDeleteKey
+                                          : Store::kInsert);
+  if (!st) return 0;
+  StatementUse use{st};
   sqlite3_bind_text(st, 1, app, -1, SQLITE_TRANSIENT);
   if (key) sqlite3_bind_text(st, 2, key, -1, SQLITE_TRANSIENT);
   if (key && value) sqlite3_bind_text(st, 3, value, -1, SQLITE_TRANSIENT);
-  bool ok = sqlite3_step(st) == SQLITE_DONE;
-  sqlite3_finalize(st);
-  return ok ? 1 : 0;
+  return sqlite3_step(st) == SQLITE_DONE ? 1 : 0;
 }
