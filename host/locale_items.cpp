@@ -463,7 +463,8 @@ int32_t parseItemNumber(int item, const std::u16string& text) {
       ++i;
     }
     if (i == start) return -1;
-    return static_cast<int32_t>(v & 0x7FFFFFFF);
+    // Eight digits are the 32-bit number as it was set: FFFFFFFF is -1.
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
   }
   bool negative = false;
   if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';

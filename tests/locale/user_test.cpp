@@ -193,6 +193,29 @@ TEST_F(UserLocale, NumbersKeepTheirStringForm) {
   closeLocale(lo);
 }
 
+// The national-settings writer takes an identifier of -1 as "none" and
+// falls back to the alternate; the hexadecimal form must keep the sign.
+TEST_F(UserLocale, IdentifierMinusOneReadsBackAsMinusOne) {
+  ASSERT_EQ(makeUserLocale(u"mine", u"de_DE"), 0);
+  int32_t none = -1;
+  ASSERT_EQ(setUserLocaleItem(u"mine", 51, kItemNumber, &none), 0);
+  auto check = [] {
+    LocaleObject lo;
+    ASSERT_EQ(openLocale(u"mine", &lo), 0);
+    int32_t n = 0;
+    EXPECT_EQ(queryLocaleValue(lo, 51, &n), 0);
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(localeItemTable.peekLocaleNumber(localeDataHandle(lo), 51), -1);
+    EXPECT_EQ(queryLocaleValue(lo, 32819, &n), 0);
+    EXPECT_EQ(n, 0x0407);
+    closeLocale(lo);
+  };
+  check();
+  ASSERT_EQ(commitUserLocales(), 0);
+  localeResetUserStore();  // read back from the database, as a new process
+  check();
+}
+
 // Objects already open see a change at once; a pointer from peekLocaleItem
 // stays valid (with the value it had) while its object is open.
 TEST_F(UserLocale, OpenObjectsSeeChangesAndKeepTheirPointers) {
