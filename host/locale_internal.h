@@ -53,10 +53,19 @@ struct SystemLocale {
   std::string name;     // "de_DE", "sr_RS", "C"
   std::string icuName;  // the ICU locale it is derived from ("sr_Cyrl_RS")
   uint32_t lcid = 0;
+  int32_t regionNumeric = 0;  // ICU's numeric code of the country; 0 for none
+
+  bool operator==(const SystemLocale&) const = default;
 };
 
-// Sorted by name (byte order). Built once per process; derives no items.
+// Sorted by name (byte order). Made once per process; derives no items.
 const std::vector<SystemLocale>& systemLocales();
+// The catalogue from ICU's locale list (locale_catalogue.cpp), as the build
+// records it and as a process on another ICU makes it.
+std::vector<SystemLocale> computeSystemCatalogue();
+// What the build recorded; empty when the running ICU is not the one that
+// recorded it.
+std::vector<SystemLocale> builtSystemCatalogue();
 // Index into systemLocales() of a name, matched without regard to case; -1.
 int findSystemLocale(const std::u16string& name);
 // The derived data of a system locale, cached per process.
@@ -135,7 +144,6 @@ struct LocaleIcuData {
   std::u16string languageEn, languageOwn, countryEn, countryOwn, displayEn, displayOwn;
   std::string iso3Language, iso3Country, language, country, script;
   bool rightToLeft = false;
-  int32_t regionNumeric = 0;
   uint32_t lcid = 0;
 };
 // The ICU calls a system locale's derivation is made of.

@@ -1,6 +1,7 @@
-// System locales: the catalogue of names (built from ICU's locale list
-// without deriving anything) and the derivation of a locale's items from
-// CLDR through ICU, cached per process. Rules: locale_items.md.
+// System locales: the catalogue of names (recorded from ICU's locale list
+// at build time, without deriving anything) and the derivation of a
+// locale's items from CLDR through ICU, cached per process. Rules:
+// locale_items.md.
 #include <unicode/dcfmtsym.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
@@ -10,14 +11,14 @@
 #include <unicode/ucurr.h>
 #include <unicode/uloc.h>
 #include <unicode/ulocdata.h>
-#include <unicode/uregion.h>
+#include <unicode/uversion.h>
 #include <unicode/decimfmt.h>
 #include <unicode/listformatter.h>
 #include <unicode/smpdtfmt.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 #include "host/locale_internal.h"
@@ -41,43 +42,27 @@ struct Catalogue {
   std::map<std::u16string, int> byFoldedName;
 };
 
+struct BuiltLocale {
+  const char* name;
+  const char* icuName;
+  uint32_t lcid;
+  int32_t regionNumeric;
+};
+
+#include "catalogue_table.inc"
+
+bool builtForThisIcu() {
+  UVersionInfo running;
+  u_getVersion(running);
+  return memcmp(running, kBuiltIcuVersion, sizeof running) == 0;
+}
+
+// Walking ICU's locale list costs more than the rest of a batch run, so the
+// build does it; another ICU may list other locales, so then it is redone.
 Catalogue buildCatalogue() {
-  // ll_CC -> the ICU locales that give that name.
-  std::map<std::string, std::vector<std::pair<std::string, uint32_t>>> candidates;
-  int32_t n = uloc_countAvailable();
-  for (int32_t i = 0; i < n; ++i) {
-    const char* id = uloc_getAvailable(i);
-    char lang[ULOC_LANG_CAPACITY] = {}, ctry[ULOC_COUNTRY_CAPACITY] = {};
-    UErrorCode status = U_ZERO_ERROR;
-    uloc_getLanguage(id, lang, sizeof lang, &status);
-    uloc_getCountry(id, ctry, sizeof ctry, &status);
-    if (U_FAILURE(status) || !*lang || !*ctry) continue;
-    uint32_t lcid = uloc_getLCID(id);
-    if ((lcid >> 10) == 0) continue;  // not specific to the country
-    candidates[std::string(lang) + "_" + ctry].emplace_back(id, lcid);
-  }
   Catalogue cat;
-  for (auto& [name, list] : candidates) {
-    size_t pick = 0;
-    if (list.size() > 1) {
-      // The one ICU maps the name's identifier back to; else the one with
-      // the name's likely script.
-      char back[ULOC_FULLNAME_CAPACITY] = {}, likely[ULOC_FULLNAME_CAPACITY] = {};
-      UErrorCode status = U_ZERO_ERROR;
-      uloc_getLocaleForLCID(uloc_getLCID(name.c_str()), back, sizeof back, &status);
-      status = U_ZERO_ERROR;
-      uloc_addLikelySubtags(name.c_str(), likely, sizeof likely, &status);
-      bool found = false;
-      for (size_t k = 0; k < list.size() && !found; ++k)
-        if (list[k].first == back) pick = k, found = true;
-      for (size_t k = 0; k < list.size() && !found; ++k)
-        if (list[k].first == likely) pick = k, found = true;
-    }
-    cat.list.push_back({name, list[pick].first, list[pick].second});
-  }
-  cat.list.push_back({"C", "en_US_POSIX", uloc_getLCID("en_US_POSIX")});
-  std::sort(cat.list.begin(), cat.list.end(),
-            [](const SystemLocale& a, const SystemLocale& b) { return a.name < b.name; });
+  cat.list = builtSystemCatalogue();
+  if (cat.list.empty()) cat.list = computeSystemCatalogue();
   for (size_t i = 0; i < cat.list.size(); ++i)
     cat.byFoldedName[foldName(ascii(cat.list[i].name.c_str()))] = static_cast<int>(i);
   return cat;
@@ -184,6 +169,15 @@ std::u16string firstSeparator(const std::u16string& picture, std::u16string fall
 }  // namespace
 
 const std::vector<SystemLocale>& systemLocales() { return catalogue().list; }
+
+std::vector<SystemLocale> builtSystemCatalogue() {
+  std::vector<SystemLocale> list;
+  if (!builtForThisIcu()) return list;
+  list.reserve(std::size(kBuiltCatalogue));
+  for (const BuiltLocale& b : kBuiltCatalogue)
+    list.push_back({b.name, b.icuName, b.lcid, b.regionNumeric});
+  return list;
+}
 
 int findSystemLocale(const std::u16string& name) {
   const auto& map = catalogue().byFoldedName;
@@ -383,10 +377,6 @@ void localeGatherIcu(const char* icuName, LocaleIcuData& d) {
   uloc_getScript(likely, buf, sizeof buf, &status);
   d.script = U_SUCCESS(status) ? buf : "";
   d.rightToLeft = uloc_isRightToLeft(icuName);
-  status = U_ZERO_ERROR;
-  if (const URegion* region = uregion_getRegionFromCode(d.country.c_str(), &status);
-      U_SUCCESS(status) && region)
-    d.regionNumeric = uregion_getNumericCode(region);
   d.lcid = uloc_getLCID(icuName);
 }
 
@@ -542,7 +532,7 @@ void deriveItems(const SystemLocale& locale, const LocaleIcuData& d,
   v[106] = d.countryEn;
   v[107] = d.countryOwn;
   v[108] = number(localePhoneCode(d.country.c_str()));
-  v[109] = d.regionNumeric > 0 ? number(d.regionNumeric) : u"";
+  v[109] = locale.regionNumeric > 0 ? number(locale.regionNumeric) : u"";
   v[110] = number(winCodepage(d.language, d.script, d.country));
   v[111] = u"1208";
   v[112] = d.eraNames;

@@ -101,6 +101,22 @@ TEST_F(SystemLocales, ListIsSortedAndFitsTheProgramsBuffer) {
   EXPECT_EQ(exact[needed - 2], 0);
 }
 
+// The build records the catalogue; on the ICU that recorded it, the record
+// is what the library uses and what walking ICU's list gives.
+TEST_F(SystemLocales, RecordedCatalogueIsWhatIcuLists) {
+  std::vector<::SystemLocale> built = builtSystemCatalogue();
+  std::vector<::SystemLocale> computed = computeSystemCatalogue();
+  ASSERT_FALSE(built.empty()) << "the catalogue was recorded on another ICU";
+  ASSERT_EQ(built.size(), computed.size());
+  for (size_t i = 0; i < built.size(); ++i) {
+    EXPECT_EQ(built[i].name, computed[i].name);
+    EXPECT_EQ(built[i].icuName, computed[i].icuName) << built[i].name;
+    EXPECT_EQ(built[i].lcid, computed[i].lcid) << built[i].name;
+    EXPECT_EQ(built[i].regionNumeric, computed[i].regionNumeric) << built[i].name;
+  }
+  EXPECT_TRUE(systemLocales() == computed);
+}
+
 TEST_F(SystemLocales, NamesResolveWithoutRegardToCase) {
   LocaleObject a, b, c;
   ASSERT_EQ(openLocale(u"de_DE", &a), 0);
