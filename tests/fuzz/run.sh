@@ -14,6 +14,13 @@ flags=(-std=c++20 -O1 -g -I. -fno-omit-frame-pointer -fsanitize=address,undefine
 read -r -a icu_cflags <<<"$(pkg-config --cflags icu-uc icu-i18n)"
 read -r -a icu_libs <<<"$(pkg-config --libs icu-uc icu-i18n)"
 
+# The classification table is made at build time, as in the normal build.
+mkdir -p "$out/gen"
+"$cxx" -std=c++20 -O1 -I. "${icu_cflags[@]}" host/gen/chartype_gen.cpp "${icu_libs[@]}" \
+  -o "$out/gen/chartype_gen"
+"$out/gen/chartype_gen" "$out/gen/chartype_table.inc"
+flags+=(-I"$out/gen")
+
 # The text routines and the fuzz targets must build without warnings; the
 # host sources are held to that by the normal build's compiler.
 own=(taverin/shape/*.cpp taverin/convert/*.cpp)
