@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the editor and its tests need.
 set -euo pipefail
-PACKAGES=(cmake ninja-build g++ pkg-config libicu-dev libsqlite3-dev qt6-base-dev libgl-dev
+PACKAGES=(cmake ninja-build g++ pkg-config libicu-dev libsqlite3-dev qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
           libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
           clang-14 libclang-rt-14-dev)
 missing=()
