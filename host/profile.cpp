@@ -87,7 +87,11 @@ class Store {
   sqlite3_stmt* statement(Sql which) {
     static const char* const kText[kSqlCount] = {
         "SELECT value FROM profile WHERE app = ? AND key = ?",
-        "INSERT OR REPLACE INTO profile(app, key, value) VALUES (?, ?, ?)",
+        // A key that already holds the value is left alone: no page changes,
+        // so a repeated -ini adds nothing to the log and forces no checkpoint.
+        "INSERT INTO profile(app, key, value) VALUES (?, ?, ?)"
+        " ON CONFLICT(app, key) DO UPDATE SET value = excluded.value"
+        " WHERE value IS NOT excluded.value",
         "DELETE FROM profile WHERE app = ? AND key = ?",
         "DELETE FROM profile WHERE app = ?",
     };

@@ -1,0 +1,33 @@
+// The user profile's writes, which the national-settings writer makes
+// beside its locale reads: a rewrite replaces, a repeat keeps the value.
+#include "host/profile.h"
+#include "tests/locale/locale_env.h"
+
+namespace {
+
+std::string read(const char* app, const char* key) {
+  char buffer[64];
+  return queryProfileString(kUserProfile, app, key, nullptr, buffer, sizeof buffer) ? buffer
+                                                                                    : "<none>";
+}
+
+class Profile : public LocaleTest {};
+
+TEST_F(Profile, RewriteRepeatAndDelete) {
+  EXPECT_NE(writeProfileString(kUserProfile, "VX_National", "iCountry", "1"), 0);
+  EXPECT_EQ(read("VX_National", "iCountry"), "1");
+  EXPECT_NE(writeProfileString(kUserProfile, "VX_National", "iCountry", "49"), 0);
+  EXPECT_EQ(read("VX_National", "iCountry"), "49");
+  // The same value again succeeds and changes nothing.
+  EXPECT_NE(writeProfileString(kUserProfile, "VX_National", "iCountry", "49"), 0);
+  EXPECT_EQ(read("VX_National", "iCountry"), "49");
+  EXPECT_NE(writeProfileString(kUserProfile, "VX_National", "sDecimal", ","), 0);
+  EXPECT_NE(writeProfileString(kUserProfile, "VX_National", "iCountry", nullptr), 0);
+  EXPECT_EQ(read("VX_National", "iCountry"), "<none>");
+  EXPECT_EQ(read("VX_National", "sDecimal"), ",");
+  EXPECT_NE(writeProfileString(kUserProfile, "VX_National", nullptr, nullptr), 0);
+  EXPECT_EQ(read("VX_National", "sDecimal"), "<none>");
+  EXPECT_EQ(writeProfileString(kUserProfile, "", "k", "v"), 0);
+}
+
+}  // namespace
