@@ -110,20 +110,23 @@ int winCodepage(const std::string& lang, const std::string& script, const std::s
   return 1252;
 }
 
-std::u16string datePattern(icu::DateFormat* format) {
-  std::unique_ptr<icu::DateFormat> owned(format);
-  auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format);
+std::u16string datePattern(const icu::DateFormat* format) {
+  auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(format);
   if (!simple) return {};
   icu::UnicodeString p;
   simple->toPattern(p);
   return fromUnicodeString(p);
 }
 
-std::u16string numberPattern(const icu::Locale& loc, UNumberFormatStyle style) {
+std::unique_ptr<icu::DecimalFormat> numberFormat(const icu::Locale& loc, UNumberFormatStyle style) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::NumberFormat> nf(icu::NumberFormat::createInstance(loc, style, status));
-  auto* decimal = dynamic_cast<icu::DecimalFormat*>(nf.get());
-  if (U_FAILURE(status) || !decimal) return {};
+  if (U_FAILURE(status) || !dynamic_cast<icu::DecimalFormat*>(nf.get())) return nullptr;
+  return std::unique_ptr<icu::DecimalFormat>(static_cast<icu::DecimalFormat*>(nf.release()));
+}
+
+std::u16string numberPattern(const icu::DecimalFormat* decimal) {
+  if (!decimal) return {};
   icu::UnicodeString p;
   decimal->toPattern(p);
   return fromUnicodeString(p);
@@ -189,9 +192,57 @@ void localeGatherIcu(const char* icuName, LocaleIcuData& d) {
   UErrorCode status = U_ZERO_ERROR;
   std::string gregorian = std::string(icuName) + "@calendar=gregorian";
   icu::Locale loc(gregorian.c_str());
+  // The formatters hold the locale's date and number symbols already; the
+  // first of each kind is kept so that they serve instead of second
+  // instances built from the same data.
+  std::unique_ptr<icu::DateFormat> firstDateFormat;
   {
-    icu::DateFormatSymbols dfs(loc, status);
-    if (U_SUCCESS(status)) {
+    // Patterns as ICU's formatters hold them: time full, long, medium,
+    // short, then date full, long, medium, short, then the medium date-time
+    // combination.
+    using DF = icu::DateFormat;
+    static const DF::EStyle styles[] = {DF::kFull, DF::kLong, DF::kMedium, DF::kShort};
+    auto take = [&firstDateFormat](DF* created) {
+      std::unique_ptr<DF> format(created);
+      std::u16string pattern = datePattern(format.get());
+      if (!firstDateFormat && dynamic_cast<icu::SimpleDateFormat*>(format.get()))
+        firstDateFormat = std::move(format);
+      return pattern;
+    };
+    for (int k = 0; k < 4; ++k) {
+      d.dateTime[k] = take(DF::createTimeInstance(styles[k], loc));
+      d.dateTime[4 + k] = take(DF::createDateInstance(styles[k], loc));
+    }
+    std::u16string both = take(DF::createDateTimeInstance(DF::kMedium, DF::kMedium, loc));
+    // The combination as a glue of {1} (date) and {0} (time).
+    size_t date = both.find(d.dateTime[6]);
+    size_t time = both.find(d.dateTime[2]);
+    if (!d.dateTime[6].empty() && !d.dateTime[2].empty() && date != std::u16string::npos &&
+        time != std::u16string::npos) {
+      std::u16string glue = both;
+      if (date < time) {
+        glue.replace(time, d.dateTime[2].size(), u"{0}");
+        glue.replace(date, d.dateTime[6].size(), u"{1}");
+      } else {
+        glue.replace(date, d.dateTime[6].size(), u"{1}");
+        glue.replace(time, d.dateTime[2].size(), u"{0}");
+      }
+      d.dateTime[8] = glue;
+    } else {
+      d.dateTime[8] = u"{1} {0}";
+    }
+  }
+  {
+    const icu::DateFormatSymbols* symbols = nullptr;
+    std::unique_ptr<icu::DateFormatSymbols> own;
+    if (firstDateFormat)
+      symbols = static_cast<icu::SimpleDateFormat*>(firstDateFormat.get())->getDateFormatSymbols();
+    if (!symbols) {
+      own = std::make_unique<icu::DateFormatSymbols>(loc, status);
+      if (U_SUCCESS(status)) symbols = own.get();
+    }
+    if (symbols) {
+      const icu::DateFormatSymbols& dfs = *symbols;
       int32_t count = 0;
       const icu::UnicodeString* s;
       s = dfs.getMonths(count, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::WIDE);
@@ -218,12 +269,26 @@ void localeGatherIcu(const char* icuName, LocaleIcuData& d) {
       d.eraNames = joined(s, count, 0, 2);
     }
   }
+  std::unique_ptr<icu::DecimalFormat> decimalFormat = numberFormat(loc, UNUM_DECIMAL);
+  d.decimalPattern = numberPattern(decimalFormat.get());
+  d.currencyPattern = numberPattern(numberFormat(loc, UNUM_CURRENCY).get());
+  d.accountingPattern = numberPattern(numberFormat(loc, UNUM_CURRENCY_ACCOUNTING).get());
+  d.percentPattern = numberPattern(numberFormat(loc, UNUM_PERCENT).get());
+  d.scientificPattern = numberPattern(numberFormat(loc, UNUM_SCIENTIFIC).get());
   status = U_ZERO_ERROR;
   {
-    icu::DecimalFormatSymbols dcs(loc, status);
-    if (U_SUCCESS(status)) {
+    const icu::DecimalFormatSymbols* symbols =
+        decimalFormat ? decimalFormat->getDecimalFormatSymbols() : nullptr;
+    std::unique_ptr<icu::DecimalFormatSymbols> own;
+    if (!symbols) {
+      own = std::make_unique<icu::DecimalFormatSymbols>(loc, status);
+      if (U_SUCCESS(status)) symbols = own.get();
+    }
+    if (symbols) {
       using S = icu::DecimalFormatSymbols;
-      auto sym = [&dcs](S::ENumberFormatSymbol k) { return fromUnicodeString(dcs.getSymbol(k)); };
+      auto sym = [symbols](S::ENumberFormatSymbol k) {
+        return fromUnicodeString(symbols->getSymbol(k));
+      };
       d.decimal = sym(S::kDecimalSeparatorSymbol);
       d.group = sym(S::kGroupingSeparatorSymbol);
       d.monDecimal = sym(S::kMonetarySeparatorSymbol);
@@ -249,40 +314,6 @@ void localeGatherIcu(const char* icuName, LocaleIcuData& d) {
     std::unique_ptr<icu::NumberingSystem> ns(icu::NumberingSystem::createInstance(loc, status));
     d.numberingSystem = U_SUCCESS(status) && ns ? ns->getName() : "latn";
   }
-  {
-    // Patterns as ICU's formatters hold them: time full, long, medium,
-    // short, then date full, long, medium, short, then the medium date-time
-    // combination.
-    using DF = icu::DateFormat;
-    static const DF::EStyle styles[] = {DF::kFull, DF::kLong, DF::kMedium, DF::kShort};
-    for (int k = 0; k < 4; ++k) {
-      d.dateTime[k] = datePattern(DF::createTimeInstance(styles[k], loc));
-      d.dateTime[4 + k] = datePattern(DF::createDateInstance(styles[k], loc));
-    }
-    std::u16string both = datePattern(DF::createDateTimeInstance(DF::kMedium, DF::kMedium, loc));
-    // The combination as a glue of {1} (date) and {0} (time).
-    size_t date = both.find(d.dateTime[6]);
-    size_t time = both.find(d.dateTime[2]);
-    if (!d.dateTime[6].empty() && !d.dateTime[2].empty() && date != std::u16string::npos &&
-        time != std::u16string::npos) {
-      std::u16string glue = both;
-      if (date < time) {
-        glue.replace(time, d.dateTime[2].size(), u"{0}");
-        glue.replace(date, d.dateTime[6].size(), u"{1}");
-      } else {
-        glue.replace(date, d.dateTime[6].size(), u"{1}");
-        glue.replace(time, d.dateTime[2].size(), u"{0}");
-      }
-      d.dateTime[8] = glue;
-    } else {
-      d.dateTime[8] = u"{1} {0}";
-    }
-  }
-  d.decimalPattern = numberPattern(loc, UNUM_DECIMAL);
-  d.currencyPattern = numberPattern(loc, UNUM_CURRENCY);
-  d.accountingPattern = numberPattern(loc, UNUM_CURRENCY_ACCOUNTING);
-  d.percentPattern = numberPattern(loc, UNUM_PERCENT);
-  d.scientificPattern = numberPattern(loc, UNUM_SCIENTIFIC);
   status = U_ZERO_ERROR;
   {
     std::unique_ptr<icu::ListFormatter> lf(icu::ListFormatter::createInstance(loc, status));
