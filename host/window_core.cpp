@@ -299,6 +299,7 @@ void ensureApp() {
   static char* argv[] = {arg0, nullptr};
   new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  installStyle();
 }
 
 HWIN lookup(HWIN window) {

@@ -442,9 +442,9 @@ HWIN hostLoadDialog(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, ui
   ensureApp();
   auto res = resources(module);
   if (!res) return nullptr;
-  auto dit = res->dialogs.find(id);
-  if (dit == res->dialogs.end()) return nullptr;
-  const ResDialog& rd = dit->second;
+  const ResDialog* found = findDialog(*res, id);
+  if (!found) return nullptr;
+  const ResDialog& rd = *found;
   if (parent && !lookup(parent)) return nullptr;
   bool top = false;
   QWidget* qp = qtParent(parent, owner, &top);

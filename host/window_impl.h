@@ -117,6 +117,8 @@ void dispatchPosted();
 // Runs events until *done.
 void runUntil(const bool* done, HWIN dialog);
 void ensureApp();
+// The application style (window_style.cpp).
+void installStyle();
 
 // Toolkit events to window messages (clients and dialogs).
 void paintWindow(QWidget* widget, HWIN hw, const QRect& area);
@@ -181,10 +183,14 @@ struct ResModule {
   std::map<uint32_t, std::vector<std::string>> lists;
   std::map<uint32_t, std::vector<ResMenuItem>> menus;
   std::map<uint32_t, std::string> pointers;
-  std::map<uint32_t, ResDialog> dialogs;
+  // The lines of each dialog, read into a ResDialog when it is first loaded.
+  std::map<uint32_t, std::string> dialogLines;
+  mutable std::map<uint32_t, ResDialog> dialogs;
 };
 std::shared_ptr<const ResModule> parseResources(const std::string& text, const std::string& dir);
 std::shared_ptr<const ResModule> resources(HMODULE module);
+// The dialog of that id, or nullptr.
+const ResDialog* findDialog(const ResModule& module, uint32_t id);
 // A menu built from a resource; commands go to target.
 void fillMenu(QMenu* menu, const std::vector<ResMenuItem>& items, HWIN target);
 QPixmap loadPointerPixmap(HMODULE module, uint32_t id, bool* ok);

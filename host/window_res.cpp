@@ -2,6 +2,7 @@
 // and the menus built from it.
 #include <QAction>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMainWindow>
 #include <QMenu>
 
@@ -89,6 +90,46 @@ bool integer(const std::string& s, int* v) {
   return true;
 }
 
+// One line of a dialog section.
+void dialogLine(const std::vector<Token>& tk, ResDialog* d) {
+  const std::string& w0 = tk[0].text;
+  if (w0 == "title" && tk.size() >= 2) {
+    d->title = tk[1].text;
+  } else if (w0 == "size" && tk.size() >= 3) {
+    integer(tk[1].text, &d->cx);
+    integer(tk[2].text, &d->cy);
+  } else if (w0 == "font" && tk.size() >= 2) {
+    d->font = tk[1].text;
+  } else if (w0 == "hidden") {
+    d->hidden = true;
+  } else if (w0 == "control" && tk.size() >= 7) {
+    ResControl c;
+    c.kind = tk[1].text;
+    if (!number(tk[2].text, &c.id) || !integer(tk[3].text, &c.x) ||
+        !integer(tk[4].text, &c.y) || !integer(tk[5].text, &c.cx) || !integer(tk[6].text, &c.cy))
+      return;
+    for (size_t i = 7; i < tk.size(); ++i) {
+      if (tk[i].quoted) {
+        c.text = tk[i].text;
+        continue;
+      }
+      size_t eq = tk[i].text.find('=');
+      if (eq == std::string::npos)
+        c.options[tk[i].text] = "";
+      else
+        c.options[tk[i].text.substr(0, eq)] = tk[i].text.substr(eq + 1);
+    }
+    d->controls.push_back(c);
+  }
+}
+
+// A line whose first word opens a section; anything else can be left to
+// later without reading its words.
+bool headerLine(const std::string& line) {
+  size_t i = line.find_first_not_of(" \t\r");
+  return i != std::string::npos && line[i] == '[';
+}
+
 std::string dirOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
@@ -108,6 +149,11 @@ std::shared_ptr<const ResModule> parseResources(const std::string& text, const s
   std::string line;
   std::vector<Token> tk;
   while (std::getline(in, line)) {
+    // Most of a module is dialogs, and start-up needs none of them.
+    if (sec == Sec::Dialog && !headerLine(line)) {
+      mod->dialogLines[secId].append(line).push_back('\n');
+      continue;
+    }
     if (!tokenize(line, &tk) || tk.empty()) continue;
     const std::string& w0 = tk[0].text;
     if (!tk[0].quoted && !w0.empty() && w0[0] == '[') {
@@ -141,7 +187,7 @@ std::shared_ptr<const ResModule> parseResources(const std::string& text, const s
         sec = Sec::Pointer;
       } else if (kind == "dialog") {
         sec = Sec::Dialog;
-        mod->dialogs[secId];
+        mod->dialogLines[secId];
       } else {
         sec = Sec::Unknown;
       }
@@ -185,44 +231,25 @@ std::shared_ptr<const ResModule> parseResources(const std::string& text, const s
       case Sec::Pointer:
         if (w0 == "file" && tk.size() >= 2) mod->pointers[secId] = tk[1].text;
         break;
-      case Sec::Dialog: {
-        ResDialog& d = mod->dialogs[secId];
-        if (w0 == "title" && tk.size() >= 2) {
-          d.title = tk[1].text;
-        } else if (w0 == "size" && tk.size() >= 3) {
-          integer(tk[1].text, &d.cx);
-          integer(tk[2].text, &d.cy);
-        } else if (w0 == "font" && tk.size() >= 2) {
-          d.font = tk[1].text;
-        } else if (w0 == "hidden") {
-          d.hidden = true;
-        } else if (w0 == "control" && tk.size() >= 7) {
-          ResControl c;
-          c.kind = tk[1].text;
-          if (!number(tk[2].text, &c.id) || !integer(tk[3].text, &c.x) ||
-              !integer(tk[4].text, &c.y) || !integer(tk[5].text, &c.cx) ||
-              !integer(tk[6].text, &c.cy))
-            break;
-          for (size_t i = 7; i < tk.size(); ++i) {
-            if (tk[i].quoted) {
-              c.text = tk[i].text;
-              continue;
-            }
-            size_t eq = tk[i].text.find('=');
-            if (eq == std::string::npos)
-              c.options[tk[i].text] = "";
-            else
-              c.options[tk[i].text.substr(0, eq)] = tk[i].text.substr(eq + 1);
-          }
-          d.controls.push_back(c);
-        }
-        break;
-      }
       default:
         break;
     }
   }
   return mod;
+}
+
+const ResDialog* findDialog(const ResModule& module, uint32_t id) {
+  auto made = module.dialogs.find(id);
+  if (made != module.dialogs.end()) return &made->second;
+  auto lines = module.dialogLines.find(id);
+  if (lines == module.dialogLines.end()) return nullptr;
+  ResDialog& d = module.dialogs[id];
+  std::istringstream in(lines->second);
+  std::string line;
+  std::vector<Token> tk;
+  while (std::getline(in, line))
+    if (tokenize(line, &tk) && !tk.empty()) dialogLine(tk, &d);
+  return &d;
 }
 
 std::shared_ptr<const ResModule> resources(HMODULE module) {
@@ -281,7 +308,13 @@ QPixmap loadPointerPixmap(HMODULE module, uint32_t id, bool* ok) {
   if (it == res->pointers.end()) return {};
   QString file = QString::fromStdString(it->second);
   if (QFileInfo(file).isRelative()) file = QString::fromStdString(res->dir) + "/" + file;
-  QPixmap pm(file);
+  // The format the name gives first, with the toolkit's own decoders: asking
+  // every image plugin whether it knows the file loads them all.
+  QImageReader reader(file, QFileInfo(file).suffix().toLower().toLatin1());
+  reader.setAutoDetectImageFormat(false);
+  QImage image = reader.read();
+  if (image.isNull()) image = QImageReader(file).read();
+  QPixmap pm = QPixmap::fromImage(image);
   if (pm.isNull()) return {};
   *ok = true;
   return pm;

@@ -12,11 +12,13 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstring>
 #include <vector>
@@ -825,6 +827,62 @@ TEST_F(Window, QuitAfterFirstPaintClosesTheFrame) {
   WinPos task{};
   EXPECT_TRUE(hostQueryTaskPosition(&task));
   EXPECT_GT(task.cx, 0);
+}
+
+TEST_F(Window, DialogSectionsReadWhenTheDialogFirstLoads) {
+  // Two sections of one dialog, with others between them; a pointer file
+  // whose name gives no image format.
+  std::string dir = root() + "/module2";
+  std::filesystem::create_directories(dir);
+  writeFile(dir + "/TAVRMRI.DLL", R"([dialog 120]
+title "First"
+  # a comment inside
+control entry 202 10 10 100 22 ""
+[strings]
+3000 "After the dialog"
+[pointer 20]
+file "icon.img"
+   [dialog 120]
+size 220 120
+control check 304 10 40 100 20 "Two"
+)");
+  QImage img(8, 8, QImage::Format_ARGB32);
+  img.fill(Qt::blue);
+  ASSERT_TRUE(img.save(QString::fromStdString(dir + "/icon.img"), "PNG"));
+  HMODULE m = nullptr;
+  ASSERT_EQ(hostLoadModule((dir + "/TAVRMRI.DLL").c_str(), &m), 0);
+  char buf[64];
+  hostLoadString(m, 3000, buf, sizeof buf);
+  EXPECT_STREQ(buf, "After the dialog");
+  HWIN d = keep(hostLoadDialog(hostDesktop(), nullptr, nullptr, m, 120));
+  ASSERT_NE(d, nullptr);
+  hostQueryWindowText(d, buf, sizeof buf);
+  EXPECT_STREQ(buf, "First");
+  EXPECT_NE(hostDialogItem(d, 202), nullptr);
+  EXPECT_NE(hostDialogItem(d, 304), nullptr);
+  EXPECT_EQ(hostLoadDialog(hostDesktop(), nullptr, nullptr, m, 121), nullptr);
+  HPOINTER ptr = hostLoadPointer(hostDesktop(), m, 20);
+  ASSERT_NE(ptr, nullptr);
+  hostDestroyPointer(ptr);
+  hostDestroyWindow(d);
+  hostFreeModule(m);
+}
+
+TEST_F(Window, MenuBarExtensionIconIsTheStylesOwn) {
+  auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+  ASSERT_NE(style, nullptr);
+  for (auto which : {QStyle::SP_ToolBarHorizontalExtensionButton,
+                     QStyle::SP_ToolBarVerticalExtensionButton}) {
+    QIcon deferred = style->standardIcon(which);
+    QIcon own = style->baseStyle()->standardIcon(which);
+    ASSERT_FALSE(deferred.isNull());
+    EXPECT_EQ(deferred.availableSizes(), own.availableSizes());
+    EXPECT_EQ(deferred.pixmap(16, 16).toImage(), own.pixmap(16, 16).toImage());
+  }
+  QMenuBar bar;
+  auto* ext = bar.findChild<QToolButton*>("qt_menubar_ext_button");
+  ASSERT_NE(ext, nullptr);
+  EXPECT_FALSE(ext->icon().pixmap(16, 16).isNull());
 }
 
 int main(int argc, char** argv) {
