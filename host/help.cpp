@@ -117,6 +117,21 @@ bool parseLibrary(const std::string& text, Library* lib) {
   return any;
 }
 
+// Whether parseLibrary would find an index or a panel: the first such
+// header decides, and no panel body can come before it.
+bool hasSection(const std::string& text) {
+  std::istringstream in(text);
+  std::string raw;
+  while (std::getline(in, raw)) {
+    std::string line = trim(raw);
+    if (line.empty() || line[0] != '[') continue;
+    std::string h = trim(line.substr(1, line.find(']') == std::string::npos ? std::string::npos
+                                                                            : line.find(']') - 1));
+    if (h == "index" || h.rfind("panel", 0) == 0) return true;
+  }
+  return false;
+}
+
 std::string findNoCase(const std::string& dir, const std::string& name) {
   QDir d(QString::fromStdString(dir));
   if (!d.exists()) return {};
@@ -185,6 +200,9 @@ class HelpWindow : public QWidget {
 }  // namespace
 
 struct HostHelp {
+  // The library's text until something needs its panels.
+  std::string text;
+  bool parsed = false;
   Library lib;
   QString title;
   bool showIds = false;
@@ -199,6 +217,16 @@ struct HostHelp {
 
 namespace {
 
+// Most runs never show help: the library is read into panels on first use.
+const Library& library(HostHelp* h) {
+  if (!h->parsed) {
+    h->parsed = true;
+    parseLibrary(h->text, &h->lib);
+    std::string().swap(h->text);
+  }
+  return h->lib;
+}
+
 constexpr int64_t kIndexPage = -1;
 constexpr int64_t kUsingPage = 0;
 
@@ -208,11 +236,12 @@ QString pageHtml(HostHelp* h, int64_t page, QString* caption) {
   if (page == kIndexPage) {
     *caption = QStringLiteral("Index");
     std::multimap<QString, uint32_t> entries;
-    for (const auto& [id, p] : h->lib.panels) {
+    const Library& lib = library(h);
+    for (const auto& [id, p] : lib.panels) {
       entries.emplace(p.title, id);
       for (const QString& k : p.keywords) entries.emplace(k, id);
     }
-    QString html = "<h2>" + esc(h->lib.title.isEmpty() ? h->title : h->lib.title) + "</h2><ul>";
+    QString html = "<h2>" + esc(lib.title.isEmpty() ? h->title : lib.title) + "</h2><ul>";
     std::vector<std::pair<QString, uint32_t>> sorted(entries.begin(), entries.end());
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
       return QString::localeAwareCompare(a.first, b.first) < 0;
@@ -221,7 +250,8 @@ QString pageHtml(HostHelp* h, int64_t page, QString* caption) {
       if (!k.isEmpty()) html += QStringLiteral("<li><a href=\"panel:%1\">%2</a></li>").arg(id).arg(esc(k));
     return html + "</ul>";
   }
-  const Panel& p = page == kUsingPage ? h->lib.usingPanel : h->lib.panels.at(static_cast<uint32_t>(page));
+  const Library& lib = library(h);
+  const Panel& p = page == kUsingPage ? lib.usingPanel : lib.panels.at(static_cast<uint32_t>(page));
   *caption = p.title;
   if (h->showIds) *caption += QStringLiteral(" (%1)").arg(page);
   return "<h2>" + esc(p.title) + "</h2>" + p.body;
@@ -255,12 +285,12 @@ void ensureWindow(HostHelp* h) {
     if (!s.startsWith(QStringLiteral("panel:"))) return;
     QString id = s.mid(6);
     if (id == QStringLiteral("using")) {
-      if (h->lib.hasUsing) showPage(h, kUsingPage, true);
+      if (library(h).hasUsing) showPage(h, kUsingPage, true);
       return;
     }
     bool ok = false;
     uint32_t n = id.toUInt(&ok);
-    if (ok && h->lib.panels.count(n)) showPage(h, n, true);
+    if (ok && library(h).panels.count(n)) showPage(h, n, true);
   });
 }
 
@@ -305,13 +335,15 @@ HHELP hostCreateHelpInstance(HCONN conn, const HelpInit* init, uint32_t* rc) {
     *rc = kHelpNoLibrary;
     return nullptr;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto* h = new HostHelp;
-  if (!parseLibrary(text, &h->lib)) {
-    delete h;
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  std::string text = std::move(whole).str();
+  if (!hasSection(text)) {
     *rc = kHelpBadLibrary;
     return nullptr;
   }
+  auto* h = new HostHelp;
+  h->text = std::move(text);
   h->title = fromQueue(init->title ? init->title : "");
   h->showIds = init->showPanelIds;
   *rc = kHelpOk;
@@ -337,12 +369,13 @@ bool hostAssociateHelp(HHELP help, HWIN frame) {
 
 bool hostHelpDisplayPanel(HHELP help, uint32_t panelId) {
   if (!help) return false;
-  bool known = panelId == 0 ? help->lib.hasUsing : help->lib.panels.count(panelId) != 0;
+  const Library& lib = library(help);
+  bool known = panelId == 0 ? lib.hasUsing : lib.panels.count(panelId) != 0;
   if (!hostSetting("help_record").empty()) {
     std::string line = panelId == 0 ? std::string("using")
                                     : "panel " + std::to_string(panelId);
     if (!known) line = "missing " + std::to_string(panelId);
-    else if (panelId) line += " " + help->lib.panels.at(panelId).title.toStdString();
+    else if (panelId) line += " " + lib.panels.at(panelId).title.toStdString();
     appendRecord("help_record", line);
     return known;
   }

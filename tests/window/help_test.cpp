@@ -176,3 +176,21 @@ TEST_F(Help, RecordedPanelsAndTheMessageBoxHelpThroughTheHook) {
   hostDestroyHelpInstance(g_help);
   g_help = nullptr;
 }
+
+TEST_F(Help, TheLibraryAsReadAtCreationServesItsPanelsLater) {
+  // Sections of no meaning to help may come first.
+  writeFile(dir + "/LATER.HLP", std::string("# notes\n[other]\ntitle \"x\"\n") + kLibrary);
+  writeFile(dir + "/OTHER.HLP", "[other]\ntitle \"x\"\n");
+  uint32_t rc = 0;
+  EXPECT_EQ(create(dir + "/OTHER.HLP", &rc), nullptr);
+  EXPECT_EQ(rc, kHelpBadLibrary);
+  std::string panels = root() + "/later.txt";
+  settings("help_record = " + panels + "\n");
+  HHELP h = create(dir + "/LATER.HLP", &rc);
+  ASSERT_NE(h, nullptr);
+  std::filesystem::remove(dir + "/LATER.HLP");
+  EXPECT_TRUE(hostHelpDisplayPanel(h, 5020));
+  EXPECT_TRUE(hostHelpDisplayPanel(h, 0));
+  EXPECT_EQ(readFile(panels), "panel 5020 New locale\nusing\n");
+  hostDestroyHelpInstance(h);
+}
