@@ -28,6 +28,7 @@ struct ConverterRec {
   size_t substitutions = 0;  // counted by the to-Unicode callback
   // asciiSame[c]: byte c and U+00c map to each other; copied without ICU.
   bool asciiFast = false;
+  bool asciiAll = false;  // every ASCII unit does: a block copies at once
   bool asciiSame[128] = {};
 };
 
@@ -254,6 +255,8 @@ int openConverter(const char* icuName, uint32_t codepage, Converter* converter) 
   err = U_ZERO_ERROR;
   ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &err);
   rec->asciiFast = cachedAsciiSame(cnv, rec->asciiSame);
+  rec->asciiAll = rec->asciiFast && std::all_of(rec->asciiSame, rec->asciiSame + 128,
+                                                 [](bool same) { return same; });
   *converter = rec;
   return kLocaleOk;
 }
@@ -324,8 +327,179 @@ uint32_t converterCodepage(Converter converter) {
   return converter ? converter->codepage : 0;
 }
 
-int convertToUcs(Converter converter, const char** source, size_t* sourceLeft,
-                 UniChar** target, size_t* targetLeft, size_t* substitutions) {
+namespace {
+
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint16_t Units8 __attribute__((vector_size(16)));
+typedef uint16_t Units16 __attribute__((vector_size(32)));
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+// Copies the leading bytes of src[0, n) that the code page keeps as they
+// are, as units, and returns how many; their bits are ORed into *bits.
+// Where the code page keeps all of ASCII, sixteen bytes are tested at once.
+size_t widenAscii(const ConverterRec* converter, const char* src, UniChar* dst, size_t n,
+                  unsigned* bits) {
+  size_t i = 0;
+  unsigned seen = 0;
+  if (converter->asciiAll) {
+    uint64_t blocks = 0;
+    for (; i + 16 <= n; i += 16) {
+      uint64_t lo, hi;
+      memcpy(&lo, src + i, 8);
+      memcpy(&hi, src + i + 8, 8);
+      if ((lo | hi) & kHighBits) break;
+      Bytes8 loBytes, hiBytes;
+      memcpy(&loBytes, &lo, 8);
+      memcpy(&hiBytes, &hi, 8);
+      const Units8 loUnits = __builtin_convertvector(loBytes, Units8);
+      const Units8 hiUnits = __builtin_convertvector(hiBytes, Units8);
+      memcpy(dst + i, &loUnits, sizeof loUnits);
+      memcpy(dst + i + 8, &hiUnits, sizeof hiUnits);
+      blocks |= lo | hi;
+    }
+    // Short texts, and the block that ended the run, eight at a time.
+    if (i + 8 <= n) {
+      uint64_t lo;
+      memcpy(&lo, src + i, 8);
+      if ((lo & kHighBits) == 0) {
+        Bytes8 loBytes;
+        memcpy(&loBytes, &lo, 8);
+        const Units8 loUnits = __builtin_convertvector(loBytes, Units8);
+        memcpy(dst + i, &loUnits, sizeof loUnits);
+        blocks |= lo;
+        i += 8;
+      }
+    }
+    blocks |= blocks >> 32;
+    blocks |= blocks >> 16;
+    blocks |= blocks >> 8;
+    seen = static_cast<unsigned>(blocks & 0xFF);
+    for (; i < n; ++i) {
+      const auto byte = static_cast<unsigned char>(src[i]);
+      if (byte >= 0x80) break;
+      dst[i] = byte;
+      seen |= byte;
+    }
+  } else {
+    const bool* same = converter->asciiSame;
+    for (; i < n; ++i) {
+      const auto byte = static_cast<unsigned char>(src[i]);
+      if (byte >= 0x80 || !same[byte]) break;
+      dst[i] = byte;
+      seen |= byte;
+    }
+  }
+  *bits |= seen;
+  return i;
+}
+
+// Units known to be ASCII, as bytes.
+void narrowAscii(const UniChar* src, char* dst, size_t n) {
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    Units16 units;
+    memcpy(&units, src + i, sizeof units);
+    const Bytes16 bytes = __builtin_convertvector(units, Bytes16);
+    memcpy(dst + i, &bytes, sizeof bytes);
+  }
+  if (i + 8 <= n) {
+    Units8 units;
+    memcpy(&units, src + i, sizeof units);
+    const Bytes8 bytes = __builtin_convertvector(units, Bytes8);
+    memcpy(dst + i, &bytes, sizeof bytes);
+    i += 8;
+  }
+  for (; i < n; ++i) dst[i] = static_cast<char>(src[i]);
+}
+
+// How many units of s come before the first that is 0 or at least bound
+// (bound at least 1). Nothing past the NUL may be read, so this goes unit
+// by unit; one unsigned compare finds both ends.
+size_t unitsBelow(const UniChar* s, UniChar bound) {
+  const UniChar top = static_cast<UniChar>(bound - 1);
+  auto below = [top](UniChar c) { return static_cast<UniChar>(c - 1) < top; };
+  size_t i = 0;
+  for (;;) {
+    if (!below(s[i])) return i;
+    if (!below(s[i + 1])) return i + 1;
+    if (!below(s[i + 2])) return i + 2;
+    if (!below(s[i + 3])) return i + 3;
+    i += 4;
+  }
+}
+
+// The OR of n units. ICU stored them a moment ago one by one: a wide load
+// of them waits for those stores, which only pays off for longer texts.
+unsigned unitsOr(const UniChar* s, size_t n) {
+  typedef uint16_t Lanes __attribute__((vector_size(16)));
+  constexpr size_t kLanes = sizeof(Lanes) / sizeof(UniChar);
+  unsigned bits = 0;
+  size_t i = 0;
+  if (n >= 64) {
+    Lanes seen = {};
+    for (; i + kLanes <= n; i += kLanes) {
+      Lanes block;
+      memcpy(&block, s + i, sizeof block);
+      seen |= block;
+    }
+    for (size_t k = 0; k < kLanes; ++k) bits |= seen[k];
+  }
+  for (; i < n; ++i) bits |= s[i];
+  return bits;
+}
+
+// What ICU converts: the text from the first byte that is not copied on.
+// Returns the status; *src and *dst end where the target really ends.
+[[gnu::noinline]] int toUcsRest(Converter converter, const char** srcAt, const char* srcEnd,
+                                UChar** dstAt, UChar* dstEnd) {
+  const char* src = *srcAt;
+  UChar* dst = *dstAt;
+  if (dst == dstEnd) return kLocaleBufferTooSmall;
+  UConverter* cnv = converter->cnv;
+  const char* const restStart = src;
+  UChar* const restTarget = dst;
+  int result = kLocaleOk;
+  ucnv_resetToUnicode(cnv);
+  UErrorCode err = U_ZERO_ERROR;
+  ucnv_toUnicode(cnv, &dst, dstEnd, &src, srcEnd, nullptr, true, &err);
+  if (err == U_BUFFER_OVERFLOW_ERROR) {
+    // ICU may hold the rest of the last character in its own buffer with
+    // its bytes consumed. Redo with offsets so that the source stops right
+    // after what the target really holds and a caller can go on from there.
+    std::vector<int32_t> offsets(static_cast<size_t>(dstEnd - restTarget));
+    src = restStart;
+    dst = restTarget;
+    converter->substitutions = 0;
+    ucnv_resetToUnicode(cnv);
+    err = U_ZERO_ERROR;
+    ucnv_toUnicode(cnv, &dst, dstEnd, &src, srcEnd, offsets.data(), true, &err);
+    UChar probe[1];
+    UChar* probeAt = probe;
+    UErrorCode probeErr = U_ZERO_ERROR;
+    ucnv_toUnicode(cnv, &probeAt, probe + 1, &src, src, nullptr, false, &probeErr);
+    if (probeAt != probe) {
+      size_t written = static_cast<size_t>(dst - restTarget);
+      int32_t last = written > 0 ? offsets[written - 1] : 0;
+      while (written > 0 && offsets[written - 1] == last) --written;
+      dst = restTarget + written;
+      src = restStart + std::max<int32_t>(last, 0);
+    }
+    ucnv_resetToUnicode(cnv);
+    result = kLocaleBufferTooSmall;
+  } else if (U_FAILURE(err)) {
+    result = kLocaleNoConverter;
+  }
+  *srcAt = src;
+  *dstAt = dst;
+  return result;
+}
+
+// Both forms of convertToUcs; unitBits may be null.
+[[gnu::always_inline]] inline int toUcs(Converter converter, const char** source,
+                                        size_t* sourceLeft, UniChar** target, size_t* targetLeft,
+                                        size_t* substitutions, UniChar* unitBits) {
+  if (unitBits) *unitBits = 0;
   if (converter == nullptr || source == nullptr || *source == nullptr || sourceLeft == nullptr ||
       target == nullptr || *target == nullptr || targetLeft == nullptr)
     return kLocaleBadArgument;
@@ -334,52 +508,21 @@ int convertToUcs(Converter converter, const char** source, size_t* sourceLeft,
   const char* src = *source;
   const char* const srcEnd = src + *sourceLeft;
   UChar* dst = *target;
-  UChar* const dstEnd = dst + *targetLeft;
+  unsigned bits = 0;
   // Most text is ASCII: copy it while the code page maps it to itself.
   if (converter->asciiFast) {
-    const bool* same = converter->asciiSame;
-    while (src != srcEnd && dst != dstEnd && static_cast<unsigned char>(*src) < 0x80 &&
-           same[static_cast<unsigned char>(*src)])
-      *dst++ = static_cast<UChar>(*src++);
+    const size_t copied = widenAscii(converter, src, dst, std::min(*sourceLeft, *targetLeft),
+                                     &bits);
+    src += copied;
+    dst += copied;
   }
   int result = kLocaleOk;
-  if (src != srcEnd && dst == dstEnd) {
-    result = kLocaleBufferTooSmall;
-  } else if (src != srcEnd) {
-    UConverter* cnv = converter->cnv;
-    const char* const restStart = src;
+  if (src != srcEnd) {
     UChar* const restTarget = dst;
-    ucnv_resetToUnicode(cnv);
-    UErrorCode err = U_ZERO_ERROR;
-    ucnv_toUnicode(cnv, &dst, dstEnd, &src, srcEnd, nullptr, true, &err);
-    if (err == U_BUFFER_OVERFLOW_ERROR) {
-      // ICU may hold the rest of the last character in its own buffer with
-      // its bytes consumed. Redo with offsets so that the source stops right
-      // after what the target really holds and a caller can go on from there.
-      std::vector<int32_t> offsets(static_cast<size_t>(dstEnd - restTarget));
-      src = restStart;
-      dst = restTarget;
-      converter->substitutions = 0;
-      ucnv_resetToUnicode(cnv);
-      err = U_ZERO_ERROR;
-      ucnv_toUnicode(cnv, &dst, dstEnd, &src, srcEnd, offsets.data(), true, &err);
-      UChar probe[1];
-      UChar* probeAt = probe;
-      UErrorCode probeErr = U_ZERO_ERROR;
-      ucnv_toUnicode(cnv, &probeAt, probe + 1, &src, src, nullptr, false, &probeErr);
-      if (probeAt != probe) {
-        size_t written = static_cast<size_t>(dst - restTarget);
-        int32_t last = written > 0 ? offsets[written - 1] : 0;
-        while (written > 0 && offsets[written - 1] == last) --written;
-        dst = restTarget + written;
-        src = restStart + std::max<int32_t>(last, 0);
-      }
-      ucnv_resetToUnicode(cnv);
-      result = kLocaleBufferTooSmall;
-    } else if (U_FAILURE(err)) {
-      result = kLocaleNoConverter;
-    }
+    result = toUcsRest(converter, &src, srcEnd, &dst, *target + *targetLeft);
+    if (unitBits) bits |= unitsOr(restTarget, static_cast<size_t>(dst - restTarget));
   }
+  if (unitBits) *unitBits = static_cast<UniChar>(bits);
   *sourceLeft -= static_cast<size_t>(src - *source);
   *targetLeft -= static_cast<size_t>(dst - *target);
   *source = src;
@@ -388,35 +531,56 @@ int convertToUcs(Converter converter, const char** source, size_t* sourceLeft,
   return result;
 }
 
-int convertStringFromUcs(Converter converter, const UniChar* source, char* target,
-                         size_t targetSize) {
-  if (converter == nullptr || source == nullptr || target == nullptr || targetSize == 0)
-    return kLocaleBadArgument;
-  if (hostFault("convertStringFromUcs")) {
-    target[0] = 0;
-    return kLocaleNoConverter;
-  }
+}  // namespace
+
+int convertToUcs(Converter converter, const char** source, size_t* sourceLeft,
+                 UniChar** target, size_t* targetLeft, size_t* substitutions) {
+  return toUcs(converter, source, sourceLeft, target, targetLeft, substitutions, nullptr);
+}
+
+int convertToUcs(Converter converter, const char** source, size_t* sourceLeft,
+                 UniChar** target, size_t* targetLeft, size_t* substitutions,
+                 UniChar* unitBits) {
+  return toUcs(converter, source, sourceLeft, target, targetLeft, substitutions, unitBits);
+}
+
+namespace {
+
+// Converts source[0, length), of which the first ascii units are ASCII (0
+// when the code page does not copy ASCII).
+int fromUcsKnown(Converter converter, const UniChar* source, size_t length, size_t ascii,
+                 char* target, size_t targetSize) {
   // An ASCII prefix is copied; it is whole characters, so the rest can be
   // converted (and cut) on its own.
-  if (converter->asciiFast) {
-    const bool* same = converter->asciiSame;
-    size_t room = targetSize - 1;
-    while (room != 0 && *source != 0 && *source < 0x80 && same[*source]) {
-      *target++ = static_cast<char>(*source++);
-      --targetSize;
-      --room;
+  if (converter->asciiFast || length == 0) {
+    const size_t room = targetSize - 1;
+    const size_t fits = std::min(ascii, room);
+    size_t copied = 0;
+    if (converter->asciiAll) {
+      narrowAscii(source, target, fits);
+      copied = fits;
+    } else {
+      const bool* same = converter->asciiSame;
+      while (copied < fits && same[source[copied]]) {
+        target[copied] = static_cast<char>(source[copied]);
+        ++copied;
+      }
     }
-    if (*source == 0) {
+    source += copied;
+    target += copied;
+    targetSize -= copied;
+    length -= copied;
+    if (length == 0) {
       *target = 0;
       return kLocaleOk;
     }
-    if (room == 0) {
+    if (copied == room) {
       *target = 0;
       return kLocaleBufferTooSmall;
     }
   }
   UConverter* cnv = converter->cnv;
-  const UChar* const sourceEnd = source + u_strlen(source);
+  const UChar* const sourceEnd = source + length;
   ucnv_resetFromUnicode(cnv);
   const UChar* src = source;
   char* dst = target;
@@ -428,8 +592,7 @@ int convertStringFromUcs(Converter converter, const UniChar* source, char* targe
   }
   // Too long: convert the whole text aside and keep the longest run of
   // whole characters that leaves room for the NUL.
-  size_t maxBytes = static_cast<size_t>(sourceEnd - source) *
-                        static_cast<size_t>(ucnv_getMaxCharSize(cnv)) + 16;
+  size_t maxBytes = length * static_cast<size_t>(ucnv_getMaxCharSize(cnv)) + 16;
   std::vector<char> whole(maxBytes);
   std::vector<int32_t> offsets(maxBytes);
   ucnv_resetFromUnicode(cnv);
@@ -445,6 +608,50 @@ int convertStringFromUcs(Converter converter, const UniChar* source, char* targe
   target[cut] = 0;
   ucnv_resetFromUnicode(cnv);
   return kLocaleBufferTooSmall;
+}
+
+}  // namespace
+
+int convertStringFromUcs(Converter converter, const UniChar* source, char* target,
+                         size_t targetSize) {
+  if (converter == nullptr || source == nullptr || target == nullptr || targetSize == 0)
+    return kLocaleBadArgument;
+  if (hostFault("convertStringFromUcs")) {
+    target[0] = 0;
+    return kLocaleNoConverter;
+  }
+  size_t ascii = 0;
+  if (converter->asciiFast) ascii = unitsBelow(source, 0x80);
+  const size_t length = source[ascii] == 0 ? ascii : ascii + u_strlen(source + ascii);
+  return fromUcsKnown(converter, source, length, ascii, target, targetSize);
+}
+
+int convertStringFromUcsBelow(Converter converter, const UniChar* source, char* target,
+                              size_t targetSize, UniChar bound, UcsConversion otherwise,
+                              void* context) {
+  if (converter == nullptr || source == nullptr || target == nullptr || targetSize == 0)
+    return otherwise ? otherwise(converter, source, target, targetSize, context)
+                     : kLocaleBadArgument;
+  size_t length = 0;
+  size_t ascii = 0;
+  if (__builtin_expect(bound > 0x80, 1)) {
+    length = unitsBelow(source, 0x80);
+    if (converter->asciiFast) ascii = length;
+    if (source[length] != 0) length += unitsBelow(source + length, bound);
+  } else {
+    // Below 0 is below 1: only the empty text.
+    length = unitsBelow(source, std::max<UniChar>(bound, 1));
+    if (converter->asciiFast) ascii = length;
+  }
+  if (source[length] != 0)
+    return otherwise ? otherwise(converter, source, target, targetSize, context)
+                     : kLocaleBadArgument;
+  // A text handed on is converted, and faulted, by the taker.
+  if (hostFault("convertStringFromUcs")) {
+    target[0] = 0;
+    return kLocaleNoConverter;
+  }
+  return fromUcsKnown(converter, source, length, ascii, target, targetSize);
 }
 
 uint32_t hostProcessCodepage() {

@@ -117,6 +117,22 @@ int convertToUcs(Converter converter, const char** source, size_t* sourceLeft,
 // targetSize bytes; cut at a character boundary when it does not fit.
 int convertStringFromUcs(Converter converter, const UniChar* source, char* target,
                          size_t targetSize);
+// convertToUcs that also stores in *unitBits the bitwise OR of the units it
+// wrote (0 when none), so that a caller can tell without a scan of its own
+// that every unit lies below some value.
+int convertToUcs(Converter converter, const char** source, size_t* sourceLeft,
+                 UniChar** target, size_t* targetLeft, size_t* substitutions,
+                 UniChar* unitBits);
+// convertStringFromUcs for a text whose units all lie below bound. Any
+// other text, and arguments that convertStringFromUcs refuses, go to
+// otherwise with the same arguments and context, and its result is returned
+// (kLocaleBadArgument without otherwise). Faults as convertStringFromUcs,
+// and only when it converts.
+using UcsConversion = int (*)(Converter converter, const UniChar* source, char* target,
+                              size_t targetSize, void* context);
+int convertStringFromUcsBelow(Converter converter, const UniChar* source, char* target,
+                              size_t targetSize, UniChar bound, UcsConversion otherwise,
+                              void* context);
 uint32_t converterCodepage(Converter converter);
 // What converterNameForCodepage puts before the number ("IBM-850").
 inline constexpr UniChar kCodepageConverterPrefix[] = u"IBM-";

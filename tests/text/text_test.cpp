@@ -15,6 +15,7 @@
 #include "host/kernel.h"
 #include "host/locale.h"
 #include "host/settings.h"
+#include "tests/text/icu_reference.h"
 
 namespace {
 
@@ -213,6 +214,212 @@ TEST(Converters, ToUcsStopsAtTargetAndResumes) {
   dstLeft = 3;
   EXPECT_EQ(kLocaleOk, convertToUcs(utf8, &src, &srcLeft, &dst, &dstLeft, nullptr));
   EXPECT_EQ(std::u16string(u"a\U0001F600"), std::u16string(pair));
+}
+
+// Texts around the widths that the host copies at once, with one unit that
+// is not plain ASCII (or none) at the start, the middle and the end.
+std::vector<std::u16string> textsAroundBlocks() {
+  const UniChar odd[] = {0x00E9, 0x20AC, 0x05D0, 0x001A, 0x007F, 0xD83D};
+  std::vector<std::u16string> texts;
+  for (size_t n : {0, 1, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 255, 256, 257}) {
+    std::u16string plain;
+    for (size_t i = 0; i < n; ++i) plain += static_cast<UniChar>(u'a' + i % 26);
+    texts.push_back(plain);
+    if (n == 0) continue;
+    for (UniChar c : odd) {
+      for (size_t at : {size_t{0}, n / 2, n - 1}) {
+        std::u16string text = plain;
+        text[at] = c;
+        if (c == 0xD83D) text.insert(at + 1, 1, 0xDE00);
+        texts.push_back(text);
+      }
+    }
+  }
+  return texts;
+}
+
+std::vector<size_t> sizesFor(size_t needed) {
+  std::vector<size_t> sizes;
+  if (needed < 40) {
+    for (size_t s = 1; s <= needed + 2; ++s) sizes.push_back(s);
+  } else {
+    for (size_t s : {size_t{1}, size_t{2}, size_t{16}, size_t{17}, needed / 2, needed - 2,
+                     needed - 1, needed, needed + 1, needed + 2})
+      sizes.push_back(s);
+  }
+  return sizes;
+}
+
+TEST(Converters, AgreeWithWholeTextConversionAtEveryCut) {
+  const struct {
+    const char* host;
+    const char* icu;
+  } codepages[] = {{"IBM-1208", "UTF-8"},
+                   {"IBM-1252", "windows-1252"},
+                   {"IBM-850", "ibm-850"},
+                   {"IBM-943", "ibm-943_P15A-2003"},
+                   {"IBM-1200", "UTF-16BE"}};
+  const std::vector<std::u16string> texts = textsAroundBlocks();
+  for (const auto& cp : codepages) {
+    SCOPED_TRACE(cp.host);
+    Conv host(cp.host);
+    icuref::Converter ref(cp.icu);
+    ASSERT_TRUE(ref);
+    for (const std::u16string& text : texts) {
+      SCOPED_TRACE(text.size());
+      const std::string bytes = ref.fromUcs(text, text.size() * 4 + 8).text;
+      for (size_t size : sizesFor(bytes.size() + 1)) {
+        const icuref::Converter::Bytes want = ref.fromUcs(text, size);
+        // The text may hold NUL bytes (UTF-16): compare it and the NUL.
+        std::string out(size + 1, '\x55');
+        const int rc = convertStringFromUcs(host, text.c_str(), out.data(), size);
+        ASSERT_EQ(want.text + '\0', out.substr(0, want.text.size() + 1)) << "size " << size;
+        ASSERT_EQ(want.rc, rc) << "size " << size;
+        ASSERT_EQ('\x55', out[size]) << "wrote past the target";
+      }
+      // With and without the NUL, as the wrappers and the host's own
+      // callers pass it.
+      for (const std::string& in : {bytes, bytes + '\0'}) {
+        for (size_t capacity : sizesFor(in.size() + 1)) {
+          capacity -= 1;
+          const icuref::Converter::Units want = ref.toUcs(in, capacity);
+          std::u16string out(capacity + 1, u'\xEEEE');
+          const char* src = in.data();
+          size_t srcLeft = in.size();
+          UniChar* dst = out.data();
+          size_t dstLeft = capacity;
+          size_t subs = 99;
+          UniChar bits = 1;
+          const int rc = convertToUcs(host, &src, &srcLeft, &dst, &dstLeft, &subs, &bits);
+          const std::u16string got(out.data(), dst);
+          ASSERT_EQ(want.text, got) << "capacity " << capacity;
+          ASSERT_EQ(want.rc, rc) << "capacity " << capacity;
+          ASSERT_EQ(want.consumed, static_cast<size_t>(src - in.data())) << "capacity " << capacity;
+          ASSERT_EQ(in.size() - want.consumed, srcLeft);
+          ASSERT_EQ(capacity - got.size(), dstLeft);
+          ASSERT_EQ(0xEEEEu, unsigned{out[capacity]}) << "wrote past the target";
+          if (rc == kLocaleOk) {
+            ASSERT_EQ(want.substitutions, subs);
+          }
+          UniChar orOfUnits = 0;
+          for (UniChar c : got) orOfUnits = static_cast<UniChar>(orOfUnits | c);
+          ASSERT_EQ(unsigned{orOfUnits}, unsigned{bits}) << "capacity " << capacity;
+        }
+      }
+    }
+  }
+}
+
+// Hands every text it is given back as a failure code, counting them.
+struct LeftOver {
+  int calls = 0;
+  const UniChar* source = nullptr;
+  static int take(Converter, const UniChar* source, char*, size_t, void* context) {
+    auto* self = static_cast<LeftOver*>(context);
+    ++self->calls;
+    self->source = source;
+    return 4711;
+  }
+};
+
+TEST(Converters, BelowBoundConvertsOrHandsOver) {
+  Conv utf8("IBM-1208");
+  Conv ucs("IBM-1200");
+  const struct {
+    std::u16string text;
+    UniChar bound;
+    bool converted;
+  } cases[] = {
+      {u"plain", 0x590, true},          {u"caf\u00E9", 0x590, true},
+      {u"caf\u00E9", 0xE9, false},     {u"caf\u00E9", 0xEA, true},
+      {u"a\u05D0", 0x590, false},      {u"a\u05D0", 0x5D1, true},
+      {u"abc", 0x80, true},             {u"ab\u0080", 0x80, false},
+      {u"abc", 0x63, false},            {u"abc", 0x64, true},
+      {u"abc", 1, false},               {u"abc", 0, false},
+      {u"", 0, true},                   {u"", 1, true},
+      {u"\uFFFF", 0xFFFF, false},       {u"x\uFFFE", 0xFFFF, true},
+  };
+  for (Converter c : {utf8.c, ucs.c}) {
+    for (const auto& tc : cases) {
+      SCOPED_TRACE(unsigned{tc.bound});
+      std::string want(64, '\x55');
+      ASSERT_EQ(kLocaleOk, convertStringFromUcs(c, tc.text.c_str(), want.data(), want.size()));
+      LeftOver left;
+      std::string out(64, '\x55');
+      const int rc = convertStringFromUcsBelow(c, tc.text.c_str(), out.data(), out.size(),
+                                               tc.bound, LeftOver::take, &left);
+      if (tc.converted) {
+        EXPECT_EQ(kLocaleOk, rc);
+        EXPECT_EQ(0, left.calls);
+        EXPECT_EQ(want, out);
+      } else {
+        EXPECT_EQ(4711, rc);
+        EXPECT_EQ(1, left.calls);
+        EXPECT_EQ(tc.text.c_str(), left.source);
+        EXPECT_EQ(std::string(64, '\x55'), out) << "wrote a text it handed over";
+      }
+    }
+  }
+  // Refused arguments are handed over too; without a taker they fail.
+  LeftOver left;
+  char out[8];
+  EXPECT_EQ(4711, convertStringFromUcsBelow(nullptr, u"a", out, sizeof out, 0x590,
+                                            LeftOver::take, &left));
+  EXPECT_EQ(4711, convertStringFromUcsBelow(utf8, u"a", out, 0, 0x590, LeftOver::take, &left));
+  EXPECT_EQ(2, left.calls);
+  EXPECT_EQ(kLocaleBadArgument,
+            convertStringFromUcsBelow(utf8, u"a\u05D0", out, sizeof out, 0x590, nullptr, nullptr));
+  EXPECT_EQ(kLocaleOk,
+            convertStringFromUcsBelow(utf8, u"ab", out, sizeof out, 0x590, nullptr, nullptr));
+  EXPECT_STREQ("ab", out);
+}
+
+TEST(Converters, BelowBoundFaultsOnlyWhenItConverts) {
+  Conv utf8("IBM-1208");
+  LeftOver left;
+  char out[8] = "xxxxxxx";
+  hostArmFault("convertStringFromUcs", 1);
+  // Handed over: the armed fault is still there for the conversion that
+  // the taker makes.
+  EXPECT_EQ(4711, convertStringFromUcsBelow(utf8, u"\u05D0", out, sizeof out, 0x590,
+                                            LeftOver::take, &left));
+  EXPECT_STREQ("xxxxxxx", out);
+  EXPECT_NE(kLocaleOk, convertStringFromUcsBelow(utf8, u"abc", out, sizeof out, 0x590,
+                                                 LeftOver::take, &left));
+  EXPECT_STREQ("", out);
+  EXPECT_EQ(kLocaleOk, convertStringFromUcsBelow(utf8, u"abc", out, sizeof out, 0x590,
+                                                 LeftOver::take, &left));
+  EXPECT_STREQ("abc", out);
+  hostClearFaults();
+}
+
+TEST(Converters, ToUcsReportsTheBitsOfWhatItWrote) {
+  Conv utf8("IBM-1208");
+  const struct {
+    std::string bytes;
+    size_t capacity;
+    UniChar bits;
+  } cases[] = {
+      {"abc", 8, 0x63},
+      {"a\xC3\xA9", 8, 0xE9 | 0x61},
+      {"\xD7\x90", 8, 0x05D0},
+      {"ab\xD7\x90", 2, 0x63},  // the Hebrew letter did not fit
+      {"", 8, 0},
+  };
+  for (const auto& tc : cases) {
+    std::u16string out(tc.capacity, u'\0');
+    const char* src = tc.bytes.data();
+    size_t srcLeft = tc.bytes.size();
+    UniChar* dst = out.data();
+    size_t dstLeft = tc.capacity;
+    UniChar bits = 1;
+    convertToUcs(utf8, &src, &srcLeft, &dst, &dstLeft, nullptr, &bits);
+    EXPECT_EQ(unsigned{tc.bits}, unsigned{bits}) << tc.bytes;
+  }
+  UniChar bits = 1;
+  EXPECT_EQ(kLocaleBadArgument, convertToUcs(nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, &bits));
+  EXPECT_EQ(0u, unsigned{bits});
 }
 
 TEST(Converters, ProcessCodepageFollowsSetting) {
