@@ -1,5 +1,6 @@
 #include "taverin/convert/convert.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -15,44 +16,26 @@ constexpr size_t kWorkUnits = 4096;
 // character.
 constexpr uint32_t kToVisual = 0x20100;
 
+// The lowest unit that UniStrIsbidi counts, kept here so that testing
+// against it costs a load. It is 0 until a text has taken the slow path,
+// which looks it up; 0 sends every text that way, so nothing is missed.
+std::atomic<UniChar> firstBidiUnit{0};
+void noteFirstBidiUnit() {
+  if (firstBidiUnit.load(std::memory_order_relaxed) == 0)
+    firstBidiUnit.store(UniFirstBidiUnit(), std::memory_order_relaxed);
+}
+
 inline bool isHighSurrogate(UniChar c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 // The conversion stops when the target is full and may then lack its NUL;
-// cut such a text at a character boundary.
-void terminate(UniChar* target, size_t capacity, size_t written) {
-  if (written > 0 && target[written - 1] == 0) return;
+// cut such a text at a character boundary. Called when the last unit
+// written is not the NUL.
+[[gnu::noinline]] void terminate(UniChar* target, size_t capacity, size_t written) {
   for (size_t i = 0; i < written; ++i)
     if (target[i] == 0) return;
   size_t cut = written < capacity ? written : capacity - 1;
   if (cut > 0 && isHighSurrogate(target[cut - 1])) --cut;
   target[cut] = 0;
-}
-
-// Whether any of the n units lies at or above bound; eight at a time,
-// since for text without right-to-left content this is the whole cost.
-// The units were stored a moment ago one by one: a wide load of them waits
-// for the stores, which only pays off for longer texts.
-bool anyAtOrAbove(const UniChar* s, size_t n, UniChar bound) {
-  typedef uint16_t Units __attribute__((vector_size(16)));
-  constexpr size_t kLanes = sizeof(Units) / sizeof(UniChar);
-  if (n < 64) {
-    unsigned any = 0;
-    for (size_t i = 0; i < n; ++i) any |= s[i] >= bound;
-    return any != 0;
-  }
-  Units hit = {};
-  Units limit = {};
-  limit += static_cast<uint16_t>(bound);
-  size_t i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    Units block;
-    memcpy(&block, s + i, sizeof block);
-    hit |= static_cast<Units>(block >= limit);
-  }
-  uint16_t any = 0;
-  for (size_t k = 0; k < kLanes; ++k) any |= hit[k];
-  for (; i < n; ++i) any |= s[i] >= bound;
-  return any != 0;
 }
 
 // De-shapes target in place, never beyond its capacity.
@@ -71,25 +54,10 @@ void unshapeInPlace(UniChar* target, size_t capacity) {
   memcpy(target, work, (n + 1) * sizeof(UniChar));
 }
 
-}  // namespace
-
-int ConvertToUni(Converter converter, UniChar* target, const char* source, int capacity,
-                 int sourceBytes, int reorder) {
-  if (target == nullptr || capacity <= 0) return 0;
-  const size_t room = static_cast<size_t>(capacity);
-  const char* src = source;
-  size_t srcLeft = sourceBytes > 0 ? static_cast<size_t>(sourceBytes) : 0;
-  UniChar* dst = target;
-  size_t dstLeft = room;
-  size_t substitutions = 0;
-  if (source != nullptr && srcLeft > 0)
-    convertToUcs(converter, &src, &srcLeft, &dst, &dstLeft, &substitutions);
-  const size_t written = static_cast<size_t>(dst - target);
-  terminate(target, room, written);
-
-  // Nothing at or above the first right-to-left unit: nothing to do. The
-  // units past a NUL only make this answer "maybe".
-  if (!anyAtOrAbove(target, written < room ? written : room, UniFirstBidiUnit())) return 0;
+// Converted text with right-to-left content, perhaps: de-shaped, and
+// reordered when the control holds visual order.
+[[gnu::noinline]] int logicalFromControl(UniChar* target, size_t room, int reorder) {
+  noteFirstBidiUnit();
   const int summary = UniStrIsbidi(target);
   if (reorder) {
     if (summary == 0) return 0;
@@ -103,6 +71,29 @@ int ConvertToUni(Converter converter, UniChar* target, const char* source, int c
     return 0;
   }
   return summary;
+}
+
+}  // namespace
+
+int ConvertToUni(Converter converter, UniChar* target, const char* source, int capacity,
+                 int sourceBytes, int reorder) {
+  if (target == nullptr || capacity <= 0) return 0;
+  const size_t room = static_cast<size_t>(capacity);
+  UniChar* dst = target;
+  UniChar unitBits = 0;
+  if (source != nullptr && sourceBytes > 0) {
+    const char* src = source;
+    size_t srcLeft = static_cast<size_t>(sourceBytes);
+    size_t dstLeft = room;
+    convertToUcs(converter, &src, &srcLeft, &dst, &dstLeft, nullptr, &unitBits);
+  }
+  const size_t written = static_cast<size_t>(dst - target);
+  if (written == 0 || target[written - 1] != 0) terminate(target, room, written);
+
+  // Every unit below the first right-to-left one: nothing to do. The OR of
+  // the units, and those past a NUL, only make this answer "maybe".
+  if (unitBits < firstBidiUnit.load(std::memory_order_relaxed)) return 0;
+  return logicalFromControl(target, room, reorder);
 }
 
 namespace {
@@ -130,13 +121,27 @@ namespace {
   return convertStringFromUcs(converter, text, target, targetSize);
 }
 
+// Text that the host left to the wrapper: reordered when it has
+// right-to-left content, else converted as it stands.
+int convertLeftOver(Converter converter, const UniChar* source, char* target, size_t targetSize,
+                    void* info) {
+  noteFirstBidiUnit();
+  if (source != nullptr && UniStrIsbidi(source) != 0)
+    return convertVisual(converter, source, target, targetSize, static_cast<BidiInfo*>(info));
+  return convertStringFromUcs(converter, source, target, targetSize);
+}
+
 }  // namespace
 
 int ConvertFromUni(Converter converter, const UniChar* source, char* target, int targetSize,
                    int /*sourceLength*/, int reorder, BidiInfo* info) {
   if (targetSize <= 0) return kLocaleBadArgument;
   const size_t size = static_cast<size_t>(targetSize);
-  if (reorder && source != nullptr && UniStrIsbidi(source) != 0)
-    return convertVisual(converter, source, target, size, info);
+  // Text below the first right-to-left unit goes out as it is; the host
+  // tells that from the scan it makes for the conversion anyway.
+  if (reorder && source != nullptr)
+    return convertStringFromUcsBelow(converter, source, target, size,
+                                     firstBidiUnit.load(std::memory_order_relaxed),
+                                     convertLeftOver, info);
   return convertStringFromUcs(converter, source, target, size);
 }

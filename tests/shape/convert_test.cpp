@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/fault.h"
 #include "taverin/convert/convert.h"
 #include "tests/shape/util.h"
 
@@ -67,6 +68,48 @@ TEST_F(Wrappers, TextWithoutRightToLeftIsThePlainConversion) {
         EXPECT_EQ(show(text), show(toUni(cnv, plain, reorder, 256, &result)));
         EXPECT_EQ(0, result);
       }
+    }
+  }
+}
+
+// Units above the first right-to-left one that are not right to left
+// themselves take the longer way and still come out plain.
+TEST_F(Wrappers, HighUnitsWithoutRightToLeftAreThePlainConversion) {
+  const U16 texts[] = {u"5 \u20AC \u2014 \u201Cok\u201D", u"\u65E5\u672C 2025",
+                       u"\u0410\u0411 \u0391 \u00E9", u"\U0001F600 x"};
+  for (const U16& text : texts) {
+    const std::string plain = bytes(text);
+    for (int reorder : {0, 1}) {
+      BidiInfo info{1, 0, 5};
+      int result = -1;
+      EXPECT_EQ(plain, fromUni(utf8, text, reorder, &info, 256, &result)) << show(text);
+      EXPECT_EQ(0, result);
+      EXPECT_EQ(1, info.direction);
+      EXPECT_EQ(5, info.cursor);
+      EXPECT_EQ(show(text), show(toUni(utf8, plain, reorder, 256, &result)));
+      EXPECT_EQ(0, result);
+    }
+  }
+}
+
+// Each call converts once, so an armed fault of the conversion fails the
+// call it was armed for and no other, whatever the text.
+TEST_F(Wrappers, OneConversionFaultPerCall) {
+  const U16 texts[] = {u"plain", u"caf\u00E9 \u20AC", units({kA, kB, ' ', 'a'}),
+                       units({kBeh, kBeh})};
+  for (const U16& text : texts) {
+    for (int reorder : {0, 1}) {
+      SCOPED_TRACE(show(text));
+      hostArmFault("convertStringFromUcs", 2);
+      int result = 0;
+      const std::string first = fromUni(utf8, text, reorder, nullptr, 256, &result);
+      EXPECT_EQ(kLocaleOk, result);
+      EXPECT_FALSE(first.empty());
+      EXPECT_EQ("", fromUni(utf8, text, reorder, nullptr, 256, &result));
+      EXPECT_NE(kLocaleOk, result);
+      EXPECT_EQ(first, fromUni(utf8, text, reorder, nullptr, 256, &result));
+      EXPECT_EQ(kLocaleOk, result);
+      hostClearFaults();
     }
   }
 }
