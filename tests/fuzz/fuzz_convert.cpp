@@ -1,6 +1,9 @@
 // Both wrappers on random code page bytes and random UCS-2, over several
 // converters, both reorder flags, with and without a BidiInfo.
+#include <algorithm>
+
 #include "taverin/convert/convert.h"
+#include "taverin/shape/bidi.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
@@ -29,11 +32,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<UniChar> text = in.text();
   const size_t length = fuzz::unitsBefore(text.data());
   const int targetSize = static_cast<int>(seed % (3 * length + 8));
-  std::vector<char> out(static_cast<size_t>(targetSize));
+  std::vector<char> out(static_cast<size_t>(targetSize), '\x55');
   BidiInfo info{7, 0, 7};
-  ConvertFromUni(cnv, text.data(), out.data(), targetSize, static_cast<int>(length) + 1, reorder,
-                 (choice & 0x80) ? &info : nullptr);
+  const int rc = ConvertFromUni(cnv, text.data(), out.data(), targetSize,
+                                static_cast<int>(length) + 1, reorder,
+                                (choice & 0x80) ? &info : nullptr);
   if (targetSize > 0 && memchr(out.data(), 0, out.size()) == nullptr) abort();
+  // The same, step by step: the summary first, then the conversion of the
+  // reordered copy or of the text itself.
+  std::vector<char> want(out.size(), '\x55');
+  BidiInfo wantInfo{7, 0, 7};
+  BidiInfo* const wantRecord = (choice & 0x80) ? &wantInfo : nullptr;
+  int wantRc = kLocaleBadArgument;
+  if (targetSize > 0) {
+    const UniChar* from = text.data();
+    std::vector<UniChar> work(text.data(), text.data() + length + 1);
+    if (reorder && UniStrIsbidi(text.data()) != 0) {
+      if (wantRecord) wantRecord->cursor = 0;
+      if (UniOrderBidiString(text.data(), work.data(), work.size(), wantRecord, 0x20100) == 0)
+        from = work.data();
+    }
+    wantRc = convertStringFromUcs(cnv, from, want.data(), want.size());
+  }
+  if (rc != wantRc || out != want || info.direction != wantInfo.direction ||
+      info.reserved != wantInfo.reserved || info.cursor != wantInfo.cursor)
+    abort();
 #else
   std::vector<char> bytes = in.bytes();
   const size_t length = bytes.size() - 1;
@@ -42,12 +65,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Callers pass the length plus one; sometimes pass less to end unterminated.
   const int sourceBytes = (choice & 0x40) ? static_cast<int>(strlen(bytes.data())) + 1
                                           : static_cast<int>(seed % (length + 2));
-  ConvertToUni(cnv, out.data(), bytes.data(), capacity, sourceBytes, reorder);
+  const int rc = ConvertToUni(cnv, out.data(), bytes.data(), capacity, sourceBytes, reorder);
   if (capacity > 0) {
     bool terminated = false;
     for (UniChar c : out)
       if (c == 0) terminated = true;
     if (!terminated) abort();
+  }
+  // Text without right-to-left content is the plain conversion, cut at a
+  // character boundary and terminated.
+  if (capacity > 0) {
+    std::vector<UniChar> plain(out.size());
+    const char* src = bytes.data();
+    size_t srcLeft = sourceBytes > 0 ? static_cast<size_t>(sourceBytes) : 0;
+    UniChar* dst = plain.data();
+    size_t dstLeft = plain.size();
+    if (srcLeft > 0) convertToUcs(cnv, &src, &srcLeft, &dst, &dstLeft, nullptr);
+    const size_t written = static_cast<size_t>(dst - plain.data());
+    if (std::find(plain.data(), dst, 0) == dst) {
+      size_t cut = written < plain.size() ? written : plain.size() - 1;
+      if (cut > 0 && plain[cut - 1] >= 0xD800 && plain[cut - 1] <= 0xDBFF) --cut;
+      plain[cut] = 0;
+    }
+    if (UniStrIsbidi(plain.data()) == 0 &&
+        (rc != 0 || fuzz::unitsBefore(out.data()) != fuzz::unitsBefore(plain.data()) ||
+         !std::equal(plain.data(), plain.data() + fuzz::unitsBefore(plain.data()), out.data())))
+      abort();
   }
 #endif
   return 0;

@@ -51,8 +51,9 @@ build_target fuzz_bidiorder tests/fuzz/fuzz_bidiorder.cpp
 build_target fuzz_orderbidi tests/fuzz/fuzz_orderbidi.cpp
 build_target fuzz_convert_to tests/fuzz/fuzz_convert.cpp
 build_target fuzz_convert_from tests/fuzz/fuzz_convert.cpp -DFUZZ_FROM_UNI
+build_target fuzz_codepage tests/fuzz/fuzz_codepage.cpp
 targets=(fuzz_shape fuzz_unshape fuzz_isbidi fuzz_bidiorder fuzz_orderbidi fuzz_convert_to
-         fuzz_convert_from)
+         fuzz_convert_from fuzz_codepage)
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
