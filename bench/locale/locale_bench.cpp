@@ -1,9 +1,11 @@
 // The locale library side by side with its references, in one run:
-//  - a system locale's first open (cache dropped) against the ICU calls its
-//    derivation is made of (target: at most 1.5 times);
-//  - a user locale's open and 136 items from SQLite against a system
-//    locale's first open (target: less than a tenth);
-//  - listing the locales, and the cached opens.
+//  - a system locale's derivation (what a first open does on an ICU other
+//    than the build's) against the ICU calls it is made of (target: at most
+//    1.5 times);
+//  - a user locale's open and 136 items from SQLite against that derivation
+//    (target: less than a tenth);
+//  - a system locale's first open (cache dropped; the build's items), listing
+//    the locales, and the cached opens.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -78,6 +80,20 @@ void BM_SystemIcuCalls(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SystemIcuCalls);
+
+void BM_SystemDerive(benchmark::State& state) {
+  setUpHost();
+  const SystemLocale* locales[kLocaleCount];
+  for (size_t i = 0; i < kLocaleCount; ++i)
+    locales[i] = &systemLocales()[findSystemLocale(toU16(kLocales[i]))];
+  size_t k = 0;
+  for (auto _ : state) {
+    std::array<std::u16string, kSlotCount> values;
+    deriveSystemLocale(*locales[k++ % kLocaleCount], values);
+    benchmark::DoNotOptimize(values[44].data());
+  }
+}
+BENCHMARK(BM_SystemDerive);
 
 void BM_SystemOpenCached(benchmark::State& state) {
   setUpHost();
