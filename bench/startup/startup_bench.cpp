@@ -3,9 +3,10 @@
 // The program is timed both on a new host root (it creates its database and
 // makes the default locale a user locale) and on one it has used before.
 //
-// The four kinds of run take turns, round after round, in an order that
-// rotates, so that a busy moment of the machine falls on all of them alike;
-// each is reported by its median. --rounds=N sets the number of rounds.
+// The four kinds of run take turns, round after round, each round in an order
+// of its own (shuffled, the same from run to run), so that a busy moment of the
+// machine, or the disk still writing what a new root committed, falls on all of
+// them alike; each is reported by its median. --rounds=N sets the rounds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -20,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,9 +100,13 @@ void BM_StartupInterleaved(benchmark::State& state) {
     if (!Run(k.program, k.root(), k.arg)) return Fail(state, k);
   }
   size_t round = 0;
+  std::mt19937 shuffle(20451);
+  std::vector<size_t> order(kinds.size());
+  std::iota(order.begin(), order.end(), 0);
   for (auto _ : state) {
-    for (size_t i = 0; i < kinds.size(); ++i) {
-      Kind& k = kinds[(round + i) % kinds.size()];
+    std::shuffle(order.begin(), order.end(), shuffle);
+    for (size_t i : order) {
+      Kind& k = kinds[i];
       state.PauseTiming();
       std::string root = k.root();
       state.ResumeTiming();
