@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 
 #include "host/fault.h"
@@ -25,7 +26,7 @@ struct Token {
 };
 
 // Words and quoted texts of one line; # outside quotes starts a comment.
-bool tokenize(const std::string& line, std::vector<Token>* out) {
+bool tokenize(std::string_view line, std::vector<Token>* out) {
   out->clear();
   size_t i = 0;
   while (i < line.size()) {
@@ -58,13 +59,13 @@ bool tokenize(const std::string& line, std::vector<Token>* out) {
         }
       }
       if (!closed) return false;
-      out->push_back({true, t});
+      out->push_back({true, std::move(t)});
     } else {
       size_t j = i;
       while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r' &&
              line[j] != '"' && line[j] != '#')
         ++j;
-      out->push_back({false, line.substr(i, j - i)});
+      out->push_back({false, std::string(line.substr(i, j - i))});
       i = j;
     }
   }
@@ -125,9 +126,22 @@ void dialogLine(const std::vector<Token>& tk, ResDialog* d) {
 
 // A line whose first word opens a section; anything else can be left to
 // later without reading its words.
-bool headerLine(const std::string& line) {
+bool headerLine(std::string_view line) {
   size_t i = line.find_first_not_of(" \t\r");
   return i != std::string::npos && line[i] == '[';
+}
+
+// The lines of a text, without their line feeds; one after the last line
+// feed only when something follows it.
+template <typename Each>
+void forEachLine(std::string_view text, Each each) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    each(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
 }
 
 std::string dirOf(const std::string& path) {
@@ -145,16 +159,15 @@ std::shared_ptr<const ResModule> parseResources(const std::string& text, const s
   enum class Sec { None, Strings, List, Menu, Pointer, Dialog, Unknown } sec = Sec::None;
   uint32_t secId = 0;
   std::vector<std::vector<ResMenuItem>*> menuStack;
-  std::istringstream in(text);
-  std::string line;
+  std::string* dialogText = nullptr;
   std::vector<Token> tk;
-  while (std::getline(in, line)) {
+  forEachLine(text, [&](std::string_view line) {
     // Most of a module is dialogs, and start-up needs none of them.
     if (sec == Sec::Dialog && !headerLine(line)) {
-      mod->dialogLines[secId].append(line).push_back('\n');
-      continue;
+      dialogText->append(line).push_back('\n');
+      return;
     }
-    if (!tokenize(line, &tk) || tk.empty()) continue;
+    if (!tokenize(line, &tk) || tk.empty()) return;
     const std::string& w0 = tk[0].text;
     if (!tk[0].quoted && !w0.empty() && w0[0] == '[') {
       // "[strings]" or "[kind id]"
@@ -162,7 +175,7 @@ std::shared_ptr<const ResModule> parseResources(const std::string& text, const s
       for (const Token& t : tk) header += (header.empty() ? "" : " ") + t.text;
       if (header.back() != ']') {
         sec = Sec::Unknown;
-        continue;
+        return;
       }
       header = header.substr(1, header.size() - 2);
       std::istringstream h(header);
@@ -171,11 +184,11 @@ std::shared_ptr<const ResModule> parseResources(const std::string& text, const s
       menuStack.clear();
       if (kind == "strings") {
         sec = Sec::Strings;
-        continue;
+        return;
       }
       if (!number(idText, &secId)) {
         sec = Sec::Unknown;
-        continue;
+        return;
       }
       if (kind == "list") {
         sec = Sec::List;
@@ -187,11 +200,11 @@ std::shared_ptr<const ResModule> parseResources(const std::string& text, const s
         sec = Sec::Pointer;
       } else if (kind == "dialog") {
         sec = Sec::Dialog;
-        mod->dialogLines[secId];
+        dialogText = &mod->dialogLines[secId];
       } else {
         sec = Sec::Unknown;
       }
-      continue;
+      return;
     }
     switch (sec) {
       case Sec::Strings: {
@@ -234,7 +247,7 @@ std::shared_ptr<const ResModule> parseResources(const std::string& text, const s
       default:
         break;
     }
-  }
+  });
   return mod;
 }
 
@@ -244,11 +257,10 @@ const ResDialog* findDialog(const ResModule& module, uint32_t id) {
   auto lines = module.dialogLines.find(id);
   if (lines == module.dialogLines.end()) return nullptr;
   ResDialog& d = module.dialogs[id];
-  std::istringstream in(lines->second);
-  std::string line;
   std::vector<Token> tk;
-  while (std::getline(in, line))
+  forEachLine(lines->second, [&](std::string_view line) {
     if (tokenize(line, &tk) && !tk.empty()) dialogLine(tk, &d);
+  });
   return &d;
 }
 
