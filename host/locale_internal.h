@@ -70,9 +70,6 @@ std::vector<SystemLocale> builtSystemCatalogue();
 int findSystemLocale(const std::u16string& name);
 // The derived data of a system locale, cached per process.
 LocaleData systemLocaleData(int index);
-// The values of system locale index as the build derived them; false when
-// the running ICU is not the one the build used.
-bool builtSystemLocaleItems(int index, std::array<std::u16string, kSlotCount>& out);
 // Derives the values of one system locale from ICU (no cache;
 // locale_derive.cpp).
 void deriveSystemLocale(const SystemLocale& locale, std::array<std::u16string, kSlotCount>& out);

@@ -1,8 +1,8 @@
-// System locales: the catalogue of names and the items of each locale,
-// both recorded at build time from CLDR through ICU (gen/locale_gen.cpp)
-// and taken from there when the library runs on that ICU; on another ICU
-// the catalogue is walked and a locale derived (locale_derive.cpp) at first
-// use. Cached per process. Rules: locale_items.md.
+// System locales: the catalogue of names, recorded at build time through
+// ICU (gen/locale_gen.cpp) and taken from there when the library runs on
+// that ICU, else walked at first use; and the items of each locale, derived
+// from CLDR through ICU when it is first opened (locale_derive.cpp). Cached
+// per process. Rules: locale_items.md.
 #include <unicode/uversion.h>
 
 #include <cstring>
@@ -28,12 +28,8 @@ struct BuiltLocale {
   int32_t regionNumeric;
 };
 
-// kBuiltIcuVersion, kBuiltCatalogue; kBuiltSlots (per locale, slots 1 on:
-// an index into kBuiltStrings), kBuiltStrings (offset into kBuiltUnits << 8
-// | length), kBuiltUnits.
+// kBuiltIcuVersion, kBuiltCatalogue.
 #include "system_locales.inc"
-
-static_assert(std::size(kBuiltSlots) == std::size(kBuiltCatalogue));
 
 bool builtForThisIcu() {
   static const bool same = [] {
@@ -86,17 +82,6 @@ std::vector<SystemLocale> builtSystemCatalogue() {
   return list;
 }
 
-bool builtSystemLocaleItems(int index, std::array<std::u16string, kSlotCount>& out) {
-  if (!builtForThisIcu() || index < 0 || static_cast<size_t>(index) >= std::size(kBuiltSlots))
-    return false;
-  out[0].clear();
-  for (int slot = 1; slot < kSlotCount; ++slot) {
-    uint32_t s = kBuiltStrings[kBuiltSlots[index][slot - 1]];
-    out[slot].assign(kBuiltUnits + (s >> 8), s & 0xFF);
-  }
-  return true;
-}
-
 int findSystemLocale(const std::u16string& name) {
   const auto& map = catalogue().byFoldedName;
   auto it = map.find(foldName(name));
@@ -109,9 +94,7 @@ LocaleData systemLocaleData(int index) {
   if (c.data.size() != systemLocales().size()) c.data.resize(systemLocales().size());
   if (LocaleData d = c.data[index]) return d;
   std::array<std::u16string, kSlotCount> values;
-  // The recorded items belong to the recorded catalogue, which is the one
-  // in use exactly when they are there.
-  if (!builtSystemLocaleItems(index, values)) deriveSystemLocale(systemLocales()[index], values);
+  deriveSystemLocale(systemLocales()[index], values);
   auto data = std::make_shared<LocaleDataRec>();
   data->name = ascii(systemLocales()[index].name.c_str());
   data->identity = systemIdentity(index);

@@ -1,11 +1,10 @@
 // The locale library side by side with its references, in one run:
-//  - a system locale's derivation (what a first open does on an ICU other
-//    than the build's) against the ICU calls it is made of (target: at most
-//    1.5 times);
-//  - a user locale's open and 136 items from SQLite against that derivation
-//    (target: less than a tenth);
-//  - a system locale's first open (cache dropped; the build's items), listing
-//    the locales, and the cached opens.
+//  - a system locale's first open (cache dropped) and its derivation alone
+//    against the ICU calls the derivation is made of (target: at most 1.5
+//    times);
+//  - a user locale's open and 136 items from SQLite against a system
+//    locale's first open (target: less than a tenth);
+//  - listing the locales, and the cached opens.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,11 +1,10 @@
-// Build step: records the system locale catalogue and every item of every
-// system locale, with the ICU version they were made on, as the
-// initialisers of constant tables (see locale_system.cpp for their form).
+// Build step: records the system locale catalogue, with the ICU version it
+// was made on, as the initialiser of a constant table (see
+// locale_system.cpp for its form).
 #include <unicode/uclean.h>
 #include <unicode/uversion.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -32,34 +31,6 @@ int main(int argc, char** argv) {
   std::vector<SystemLocale> list = computeSystemCatalogue();
   bool ok = !list.empty();
 
-  // Every distinct value once; a slot names its value by index.
-  std::map<std::u16string, uint32_t> index;
-  std::vector<uint32_t> strings;
-  std::u16string units;
-  std::vector<std::vector<uint32_t>> slots;
-  for (const SystemLocale& s : list) {
-    std::array<std::u16string, kSlotCount> values;
-    deriveSystemLocale(s, values);
-    std::vector<uint32_t>& row = slots.emplace_back();
-    for (int slot = 1; slot < kSlotCount; ++slot) {
-      const std::u16string& v = values[slot];
-      auto [it, added] = index.emplace(v, static_cast<uint32_t>(strings.size()));
-      if (added) {
-        if (v.size() > 0xFF || units.size() > 0xFFFFFF) {
-          fprintf(stderr, "locale_gen: %s slot %d does not fit the table\n", s.name.c_str(), slot);
-          ok = false;
-        }
-        strings.push_back(static_cast<uint32_t>(units.size()) << 8 | static_cast<uint32_t>(v.size()));
-        units += v;
-      }
-      row.push_back(it->second);
-    }
-  }
-  if (strings.size() > 0xFFFF) {
-    fprintf(stderr, "locale_gen: %zu distinct values do not fit the table\n", strings.size());
-    ok = false;
-  }
-
   std::string part = std::string(argv[1]) + ".part";
   FILE* out = fopen(part.c_str(), "w");
   if (!out) {
@@ -81,20 +52,7 @@ int main(int argc, char** argv) {
     fprintf(out, "    {\"%s\", \"%s\", 0x%04X, %d},\n", s.name.c_str(), s.icuName.c_str(),
             static_cast<unsigned>(s.lcid), static_cast<int>(s.regionNumeric));
   }
-  fprintf(out, "};\nconstexpr uint16_t kBuiltSlots[][kSlotCount - 1] = {\n");
-  for (const auto& row : slots) {
-    fputs("    {", out);
-    for (size_t i = 0; i < row.size(); ++i) fprintf(out, i ? ",%u" : "%u", row[i]);
-    fputs("},\n", out);
-  }
-  fprintf(out, "};\nconstexpr uint32_t kBuiltStrings[] = {\n");
-  for (size_t i = 0; i < strings.size(); ++i)
-    fprintf(out, "0x%X,%s", strings[i], i % 12 == 11 ? "\n" : "");
-  fprintf(out, "};\nconstexpr char16_t kBuiltUnits[] = {\n");
-  for (size_t i = 0; i < units.size(); ++i)
-    fprintf(out, "0x%X,%s", static_cast<unsigned>(units[i]), i % 16 == 15 ? "\n" : "");
-  // An empty pool still needs one element.
-  fprintf(out, "0};\n");
+  fprintf(out, "};\n");
   u_cleanup();
   if (fclose(out) != 0 || !ok || rename(part.c_str(), argv[1]) != 0) {
     if (ok) perror(argv[1]);

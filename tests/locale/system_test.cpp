@@ -117,25 +117,6 @@ TEST_F(SystemLocales, RecordedCatalogueIsWhatIcuLists) {
   EXPECT_TRUE(systemLocales() == computed);
 }
 
-// The items the build recorded are what the derivation gives on this ICU,
-// for every system locale and every slot.
-TEST_F(SystemLocales, RecordedItemsAreWhatIcuDerives) {
-  const std::vector<::SystemLocale>& list = systemLocales();
-  std::array<std::u16string, kSlotCount> built, derived;
-  int differing = 0;
-  for (size_t i = 0; i < list.size(); ++i) {
-    ASSERT_TRUE(builtSystemLocaleItems(static_cast<int>(i), built)) << list[i].name;
-    deriveSystemLocale(list[i], derived);
-    for (int slot = 1; slot < kSlotCount; ++slot)
-      if (built[slot] != derived[slot] && ++differing <= 10)
-        ADD_FAILURE() << list[i].name << " slot " << slot << ": " << u8(built[slot]) << " / "
-                      << u8(derived[slot]);
-  }
-  EXPECT_EQ(differing, 0);
-  EXPECT_FALSE(builtSystemLocaleItems(static_cast<int>(list.size()), built));
-  EXPECT_FALSE(builtSystemLocaleItems(-1, built));
-}
-
 TEST_F(SystemLocales, NamesResolveWithoutRegardToCase) {
   LocaleObject a, b, c;
   ASSERT_EQ(openLocale(u"de_DE", &a), 0);
