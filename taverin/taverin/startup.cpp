@@ -62,6 +62,20 @@ int ReadLocaleList(int kind, UniChar** list) {
   EndProgram();
 }
 
+// The help hook belongs to the queue and goes before the queue does; the
+// resource module goes last.
+void ReleaseQueueAndModule() {
+  if (hmq != nullptr) {
+    hostReleaseHelpHook(hmq, helpHook);
+    hostDestroyQueue(hmq);
+  }
+  hmq = nullptr;
+  if (hab != nullptr) hostDisconnect(hab);
+  hab = nullptr;
+  if (hmodMRI != nullptr) hostFreeModule(hmodMRI);
+  hmodMRI = nullptr;
+}
+
 }  // namespace
 
 uint32_t CurrentProcessCodepage() {
@@ -114,16 +128,7 @@ void EndProgram() {
     *window = nullptr;
     if (w != nullptr && hostIsWindow(w)) hostDestroyWindow(w);
   }
-  // The hook belongs to the queue; it goes before the queue does.
-  if (hmq != nullptr) {
-    hostReleaseHelpHook(hmq, helpHook);
-    hostDestroyQueue(hmq);
-  }
-  hmq = nullptr;
-  if (hab != nullptr) hostDisconnect(hab);
-  hab = nullptr;
-  if (hmodMRI != nullptr) hostFreeModule(hmodMRI);
-  hmodMRI = nullptr;
+  ReleaseQueueAndModule();
   fflush(nullptr);
   exit(1);
 }
@@ -264,15 +269,7 @@ int ShutDownInteractive() {
   if (frame != nullptr && hostIsWindow(frame)) hostDestroyWindow(frame);
   hwndClient = nullptr;
   hwndCnr = nullptr;
-  if (hmq != nullptr) {
-    hostReleaseHelpHook(hmq, helpHook);
-    hostDestroyQueue(hmq);
-  }
-  hmq = nullptr;
-  if (hab != nullptr) hostDisconnect(hab);
-  hab = nullptr;
-  if (hmodMRI != nullptr) hostFreeModule(hmodMRI);
-  hmodMRI = nullptr;
+  ReleaseQueueAndModule();
   return 0;
 }
 
