@@ -16,17 +16,10 @@
 
 using guitest::AnyLineHas;
 using guitest::HostRoot;
+using guitest::IconTexts;
 using guitest::Joined;
 
 namespace {
-
-std::vector<std::string> IconTexts() {
-  std::vector<std::string> names;
-  for (ContainerRecord* r = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst); r != nullptr;
-       r = hostCnrQueryRecord(hwndCnr, r, kCnrNext))
-    names.emplace_back(r->iconText ? r->iconText : "");
-  return names;
-}
 
 ContainerRecord* RecordNamed(const std::string& name) {
   for (ContainerRecord* r = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst); r != nullptr;

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "host/window.h"
+#include "taverin/taverin/mainwin.h"
+
 namespace guitest {
 
 inline std::string MakeTempDir(const char* prefix) {
@@ -121,6 +124,15 @@ inline int RunProgram(const HostRoot& root, int timeoutSeconds = 60) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The icon texts of the main window's container, in order.
+inline std::vector<std::string> IconTexts() {
+  std::vector<std::string> names;
+  for (ContainerRecord* r = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst); r != nullptr;
+       r = hostCnrQueryRecord(hwndCnr, r, kCnrNext))
+    names.emplace_back(r->iconText ? r->iconText : "");
+  return names;
 }
 
 }  // namespace guitest
