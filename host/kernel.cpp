@@ -92,7 +92,18 @@ void layOutDriveC(const std::string& driveC) {
       if (e->d_name[0] == '.') continue;
       std::string src = installed + "/" + e->d_name;
       if (!isDir(src)) continue;
-      if (!findNoCase(lang, e->d_name).empty()) continue;
+      std::string present = findNoCase(lang, e->d_name);
+      if (!present.empty()) {
+        // A link of ours that leads to another installation's modules (or
+        // to none, once that one is gone) is pointed at this program's.
+        std::string link = join(lang, present);
+        struct stat st;
+        if (lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+        char target[4096];
+        ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        if (n >= 0 && std::string(target, static_cast<size_t>(n)) == src) continue;
+        if (unlink(link.c_str()) != 0) continue;
+      }
       if (symlink(src.c_str(), join(lang, e->d_name).c_str()) != 0) {
         // A missing link only means the module search has to find it.
       }

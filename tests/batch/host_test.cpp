@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "host/fault.h"
@@ -44,6 +45,22 @@ TEST(HostPath, InstalledLanguagesAppearOnDriveC) {
   if (stat(installed.c_str(), &st) != 0) GTEST_SKIP() << "no language modules staged";
   std::string path = hostPath("C:\\LANGUAGE\\en\\TAVRMRI.DLL");
   EXPECT_EQ(access(path.c_str(), R_OK), 0) << path;
+}
+
+TEST(HostPath, StaleLanguageLinksFollowThisProgram) {
+  std::string installed = hostProgramDir() + "/language";
+  struct stat st;
+  if (stat(installed.c_str(), &st) != 0) GTEST_SKIP() << "no language modules staged";
+  // As left by an installation that has since been removed.
+  std::string lang = Root() + "/drives/c/LANGUAGE";
+  std::filesystem::create_directories(lang);
+  ASSERT_EQ(symlink("/nonexistent/language/en", (lang + "/en").c_str()), 0);
+  std::string path = hostPath("C:\\LANGUAGE\\en\\TAVRMRI.DLL");
+  EXPECT_EQ(access(path.c_str(), R_OK), 0) << path;
+  char target[4096];
+  ssize_t n = readlink((lang + "/en").c_str(), target, sizeof target - 1);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(std::string(target, static_cast<size_t>(n)), installed + "/en");
 }
 
 TEST(HostSystem, BootDriveAndVersion) {
