@@ -18,6 +18,7 @@
 #include <unicode/ucnv.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -596,7 +597,24 @@ std::string describeWindow(HWIN window) {
 }  // namespace hostwin
 
 // ---- Connection, queue, loop ---------------------------------------------------
+namespace {
+
+// Without a display the toolkit ends the process on its own; a program
+// that cannot reach one should say so and exit instead.
+bool displayReachable() {
+  const char* platform = getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr && *platform != 0 && strncmp(platform, "xcb", 3) != 0 &&
+      strncmp(platform, "wayland", 7) != 0)
+    return true;
+  const char* x = getenv("DISPLAY");
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  return (x != nullptr && *x != 0) || (wayland != nullptr && *wayland != 0);
+}
+
+}  // namespace
+
 HCONN hostConnect() {
+  if (!QCoreApplication::instance() && !displayReachable()) return nullptr;
   ensureApp();
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
   return &g_conn;

@@ -189,6 +189,14 @@ TEST(Startup, ExitCommandEndsTheMessageLoop) {
   EXPECT_EQ(ShutDownInteractive(), 0);
 }
 
+TEST(Startup, NoDisplayEndsWithStatusOne) {
+  HostRoot root;
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  EXPECT_EQ(guitest::RunProgram(root), 1);
+}
+
 TEST(Startup, ProgramClosesAfterItsFirstPaint) {
   HostRoot root("en_US.UTF-8", "quit_after_first_paint = yes\n");
   EXPECT_EQ(guitest::RunProgram(root), 0);
