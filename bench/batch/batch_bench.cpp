@@ -10,11 +10,11 @@
 #include <fstream>
 #include <string>
 
-#include "host/kernel.h"
-#include "host/profile.h"
-#include "host/settings.h"
+#include "host/kernel/kernel.h"
+#include "host/profile/profile.h"
+#include "host/kernel/settings.h"
 #include "taverin/locnote/writers.h"
-#include "taverin/taverin/globals.h"
+#include "taverin/common/globals.h"
 
 extern char** environ;
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "host/kernel.h"
-#include "host/locale.h"
-#include "taverin/taverin/globals.h"
+#include "host/kernel/kernel.h"
+#include "host/locale/locale.h"
+#include "taverin/common/globals.h"
 #include "taverin/taverin/java.h"
 
 namespace {

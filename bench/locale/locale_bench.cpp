@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/locale.h"
-#include "host/locale_internal.h"
-#include "host/settings.h"
+#include "host/locale/locale.h"
+#include "host/locale/locale_internal.h"
+#include "host/kernel/settings.h"
 
 namespace {
 

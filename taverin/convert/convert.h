@@ -4,13 +4,8 @@
 
 #include <cstdint>
 
-#include "host/locale.h"
-
-struct BidiInfo {
-  uint8_t direction;  // 1 left to right, 2 right to left
-  uint8_t reserved;
-  int32_t cursor;
-};
+#include "host/text/text.h"
+#include "taverin/shape/bidi.h"
 
 // Code page text to UCS-2. capacity in characters, sourceBytes in bytes
 // (callers pass the length plus one so the NUL converts too).

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <string>
 
-#include "host/kernel.h"
-#include "host/locale.h"
+#include "host/kernel/kernel.h"
+#include "host/locale/locale.h"
 #include "taverin/locnote/writers.h"
-#include "taverin/taverin/items.h"
+#include "taverin/common/items.h"
 
 const unsigned char to850[96] = {
     0xFF, 0xAD, 0xBD, 0x9C, 0xCF, 0xBE, 0xDD, 0xF5, 0xF9, 0xB8, 0xA6, 0xAE,

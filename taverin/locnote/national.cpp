@@ -1,9 +1,9 @@
 #include <cstdio>
 
-#include "host/locale.h"
+#include "host/locale/locale.h"
 #include "taverin/locnote/writers.h"
-#include "taverin/taverin/globals.h"
-#include "taverin/taverin/items.h"
+#include "taverin/common/globals.h"
+#include "taverin/common/items.h"
 
 const char* const pszWinIntl[19] = {
     "iCountry", "iLanguageFam", "iLanguageSub", "iKeyboard", "iMeasurement", "iDate",

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "host/kernel.h"
-#include "host/locale.h"
-#include "host/profile.h"
+#include "host/kernel/kernel.h"
+#include "host/locale/locale.h"
+#include "host/profile/profile.h"
 #include "taverin/convert/convert.h"
 #include "taverin/locnote/writers.h"
-#include "taverin/taverin/globals.h"
-#include "taverin/taverin/items.h"
+#include "taverin/common/globals.h"
+#include "taverin/common/items.h"
 
 namespace {
 

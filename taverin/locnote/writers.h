@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/locale.h"
-#include "host/profile.h"
+#include "host/locale/locale.h"
+#include "host/profile/profile.h"
 
 // Rewrites the [intl] section of WIN.INI. 0 when written, 1 on any failure
 // (the file is then left as it was).

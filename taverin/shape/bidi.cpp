@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "taverin/convert/convert.h"
 #include "taverin/shape/shape.h"
 
 namespace {

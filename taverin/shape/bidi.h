@@ -6,9 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/locale.h"
+#include "host/text/text.h"
 
-struct BidiInfo;
+// What a reordering reports of its text.
+struct BidiInfo {
+  uint8_t direction;  // 1 left to right, 2 right to left
+  uint8_t reserved;
+  int32_t cursor;
+};
 
 // Mirrored characters in pairs, ended by a pair of zeros. The first pair
 // holding a character, on either side, gives its partner.

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "host/locale.h"
+#include "host/text/text.h"
 
 // A letter's forms are consecutive from first: isolated, final, initial,
 // medial. One form joins neither side, two join only the letter before,

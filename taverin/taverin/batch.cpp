@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "host/locale.h"
+#include "host/locale/locale.h"
 #include "taverin/locnote/writers.h"
-#include "taverin/taverin/globals.h"
+#include "taverin/common/globals.h"
 #include "taverin/taverin/java.h"
 
 namespace {

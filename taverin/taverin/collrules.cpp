@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "host/kernel.h"
-#include "host/locale.h"
-#include "host/settings.h"
-#include "taverin/taverin/items.h"
+#include "host/kernel/kernel.h"
+#include "host/locale/locale.h"
+#include "host/kernel/settings.h"
+#include "taverin/common/items.h"
 #include "taverin/taverin/java.h"
 
 char* uchFileInputData = nullptr;

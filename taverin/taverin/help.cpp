@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/help.h"
-#include "host/kernel.h"
-#include "host/locale.h"
-#include "host/window.h"
-#include "taverin/taverin/globals.h"
-#include "taverin/taverin/items.h"
+#include "host/help/help.h"
+#include "host/kernel/kernel.h"
+#include "host/locale/locale.h"
+#include "host/window/window.h"
+#include "taverin/common/globals.h"
+#include "taverin/common/items.h"
 #include "taverin/taverin/mainwin.h"
 
 HHELP hwndHelpInstance = nullptr;

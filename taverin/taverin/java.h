@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/kernel.h"
-#include "host/locale.h"
+#include "host/kernel/kernel.h"
+#include "host/locale/locale.h"
 
 // JDK level code: first number * 1000 + second * 100 + third ("1.1.6" is
 // 1106). 1106 when nothing could be run or read, 0 when no digit was printed.

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "host/kernel.h"
-#include "host/locale.h"
+#include "host/kernel/kernel.h"
+#include "host/locale/locale.h"
 #include "taverin/convert/convert.h"
-#include "taverin/taverin/globals.h"
-#include "taverin/taverin/items.h"
+#include "taverin/common/globals.h"
+#include "taverin/common/items.h"
 #include "taverin/taverin/java.h"
-#include "taverin/taverin/templates.h"
+#include "taverin/common/templates.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // positions give their meaning.
 #include <string>
 
-#include "host/locale.h"
-#include "taverin/taverin/items.h"
+#include "host/locale/locale.h"
+#include "taverin/common/items.h"
 #include "taverin/taverin/java.h"
 
 namespace {

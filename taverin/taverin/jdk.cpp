@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/kernel.h"
-#include "host/locale.h"
+#include "host/kernel/kernel.h"
+#include "host/locale/locale.h"
 #include "taverin/taverin/java.h"
 
 namespace {

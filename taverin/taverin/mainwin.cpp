@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/locale.h"
-#include "host/window.h"
+#include "host/locale/locale.h"
+#include "host/window/window.h"
 #include "taverin/convert/convert.h"
 #include "taverin/locnote/writers.h"
-#include "taverin/taverin/globals.h"
-#include "taverin/taverin/items.h"
+#include "taverin/common/globals.h"
+#include "taverin/common/items.h"
 #include "taverin/taverin/java.h"
 #include "taverin/taverin/mainwin.h"
 

@@ -6,37 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/help.h"
-#include "host/locale.h"
-#include "host/window.h"
-
-// ---- Window-system state of the interactive program ----------------------
-extern HCONN hab;
-extern HQUEUE hmq;
-extern HWIN hwndFrame;
-extern HWIN hwndClient;
-extern HWIN hwndCnr;               // the locale container, id 600
-extern HPOINTER hptr;              // pointer 20, the locale icon
-extern HHELP hwndHelpInstance;
-extern int fHelpEnabled;
-extern ContainerRecord* rememberedRecord;  // the record the next command acts on
-
-// Notebook windows that the main window, the error box and the fonts reach.
-// The notebook stores them when it builds its frame and pages; until then
-// they are null and whatever would touch them is skipped.
-extern HWIN hwndLocaleNotebook;
-extern HWIN hwndCountryWin;
-extern HWIN hwndNumericWin;
-extern HWIN hwndMonetaryWin;
-extern HWIN hwndTimeWin;   // the Date page
-extern HWIN hwndTime2Win;  // the Time page, which owns the clock timer
-extern HWIN hwndAdvancedWin;
+#include "host/help/help.h"
+#include "host/locale/locale.h"
+#include "host/window/window.h"
+#include "taverin/common/errors.h"
+#include "taverin/common/shell.h"
 
 constexpr char kClientClass[] = "TaverinWindow";
 constexpr uint32_t kContainerId = 600;
 constexpr uint32_t kLocalePointer = 20;
-constexpr uint32_t kClockTimer = 1;
-constexpr uint32_t kClockPeriodMs = 1000;
 
 // Resource ids the main window uses.
 enum : uint32_t {
@@ -80,16 +58,6 @@ void RunMessageLoop();
 // Releases what the start-up set up; the interactive program's status 0.
 int ShutDownInteractive();
 
-// The error box: message string id, location code ("TAVERIN 013"), owner.
-// Stops the clock timer; callers that go on restart it. Returns 0.
-int DisplayError(uint32_t messageId, const char* code, HWIN owner);
-// Releases everything and ends the process with status 1.
-[[noreturn]] void EndProgram();
-// Timer 1 of the Time page; nothing while there is no Time page.
-void StopClockTimer();
-void RestartClockTimer();
-// The process's current code page (the first of its code page list).
-uint32_t CurrentProcessCodepage();
 
 // ---- Main window and container ------------------------------------------
 void InitMainWindow();
@@ -106,7 +74,6 @@ MsgResult LocaleNameDlgProc(HWIN dialog, uint32_t msg, MsgParam p1, MsgParam p2)
 // ---- Help, display fonts, system language level ----------------------------
 int InitHelp();  // 0 when help is ready, 1 otherwise
 void EmergencyHelp();
-void DisplayHelpPanel(uint32_t panelId);
 void HelpGeneral();
 void HelpUsingHelp();
 void HelpIndex();
@@ -114,8 +81,6 @@ void HelpProductInfo();
 int helpHook(HCONN conn, int32_t mode, int32_t topic, int32_t subtopic,
              const WinRect* position);
 
-// The font of the value fields for the code page of the locale.
-void SetFont(LocaleObject locale);
 // The font string SetFont chooses for a code page, given the metrics of the
 // notebook's current font; out holds at least kFontStringSize bytes.
 constexpr size_t kFontStringSize = 80;

@@ -1,11 +1,11 @@
 // The new-locale dialog: a user locale made as a copy of the selected one.
 #include <cstring>
 
-#include "host/locale.h"
-#include "host/window.h"
+#include "host/locale/locale.h"
+#include "host/window/window.h"
 #include "taverin/convert/convert.h"
-#include "taverin/taverin/globals.h"
-#include "taverin/taverin/items.h"
+#include "taverin/common/globals.h"
+#include "taverin/common/items.h"
 #include "taverin/taverin/mainwin.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <new>
 
-#include "host/kernel.h"
-#include "host/locale.h"
-#include "host/window.h"
+#include "host/kernel/kernel.h"
+#include "host/locale/locale.h"
+#include "host/window/window.h"
 #include "taverin/taverin/batch.h"
-#include "taverin/taverin/globals.h"
-#include "taverin/taverin/items.h"
+#include "taverin/common/globals.h"
+#include "taverin/common/items.h"
 #include "taverin/taverin/mainwin.h"
 
 HCONN hab = nullptr;

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "host/fault.h"
-#include "host/kernel.h"
-#include "host/profile.h"
-#include "host/settings.h"
+#include "host/kernel/fault.h"
+#include "host/kernel/kernel.h"
+#include "host/profile/profile.h"
+#include "host/kernel/settings.h"
 #include "taverin/taverin/batch.h"
 #include "tests/writers/host_env.h"
 

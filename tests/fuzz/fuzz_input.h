@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/locale.h"
+#include "host/locale/locale.h"
 
 namespace fuzz {
 

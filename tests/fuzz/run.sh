@@ -16,7 +16,7 @@ read -r -a icu_libs <<<"$(pkg-config --libs icu-uc icu-i18n)"
 
 # The classification table is made at build time, as in the normal build.
 mkdir -p "$out/gen"
-"$cxx" -std=c++20 -O1 -I. "${icu_cflags[@]}" host/gen/chartype_gen.cpp "${icu_libs[@]}" \
+"$cxx" -std=c++20 -O1 -I. "${icu_cflags[@]}" host/text/gen/chartype_gen.cpp "${icu_libs[@]}" \
   -o "$out/gen/chartype_gen"
 "$out/gen/chartype_gen" "$out/gen/chartype_table.inc"
 flags+=(-I"$out/gen")
@@ -24,7 +24,7 @@ flags+=(-I"$out/gen")
 # The text routines and the fuzz targets must build without warnings; the
 # host sources are held to that by the normal build's compiler.
 own=(taverin/shape/*.cpp taverin/convert/*.cpp)
-host_sources=(host/chartype.cpp host/codepage.cpp host/unistr.cpp host/settings.cpp host/fault.cpp)
+host_sources=(host/text/chartype.cpp host/text/codepage.cpp host/text/unistr.cpp host/kernel/settings.cpp host/kernel/fault.cpp)
 objects=()
 pids=()
 for src in "${own[@]}" "${host_sources[@]}"; do

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "host/fault.h"
-#include "host/kernel.h"
-#include "host/locale.h"
-#include "host/profile.h"
-#include "host/window.h"
-#include "taverin/taverin/globals.h"
+#include "host/kernel/fault.h"
+#include "host/kernel/kernel.h"
+#include "host/locale/locale.h"
+#include "host/profile/profile.h"
+#include "host/window/window.h"
+#include "taverin/common/globals.h"
 #include "taverin/taverin/mainwin.h"
 #include "tests/gui/gui_env.h"
 

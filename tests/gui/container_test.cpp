@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "host/locale.h"
-#include "host/window.h"
-#include "taverin/taverin/globals.h"
+#include "host/locale/locale.h"
+#include "host/window/window.h"
+#include "taverin/common/globals.h"
 #include "taverin/taverin/mainwin.h"
 #include "tests/gui/gui_env.h"
 

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/window.h"
+#include "host/window/window.h"
 #include "taverin/taverin/mainwin.h"
 
 namespace guitest {

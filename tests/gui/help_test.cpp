@@ -4,11 +4,11 @@
 #include <ostream>
 #include <string>
 
-#include "host/kernel.h"
-#include "host/locale.h"
-#include "host/window.h"
-#include "taverin/taverin/globals.h"
-#include "taverin/taverin/items.h"
+#include "host/kernel/kernel.h"
+#include "host/locale/locale.h"
+#include "host/window/window.h"
+#include "taverin/common/globals.h"
+#include "taverin/common/items.h"
 #include "taverin/taverin/mainwin.h"
 #include "tests/gui/gui_env.h"
 

@@ -4,10 +4,10 @@
 #include <ostream>
 #include <string>
 
-#include "host/fault.h"
-#include "host/kernel.h"
-#include "host/window.h"
-#include "taverin/taverin/globals.h"
+#include "host/kernel/fault.h"
+#include "host/kernel/kernel.h"
+#include "host/window/window.h"
+#include "taverin/common/globals.h"
 #include "taverin/taverin/mainwin.h"
 #include "tests/gui/gui_env.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/kernel.h"
+#include "host/kernel/kernel.h"
 #include "tests/java/java_env.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "host/kernel.h"
+#include "host/kernel/kernel.h"
 #include "taverin/taverin/java.h"
 #include "tests/java/java_env.h"
 

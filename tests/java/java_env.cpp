@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/kernel.h"
+#include "host/kernel/kernel.h"
 
 namespace {
 std::string root, path, javac, java;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "host/kernel.h"
-#include "host/locale.h"
-#include "taverin/taverin/globals.h"
-#include "taverin/taverin/items.h"
+#include "host/kernel/kernel.h"
+#include "host/locale/locale.h"
+#include "taverin/common/globals.h"
+#include "taverin/common/items.h"
 #include "taverin/taverin/java.h"
 #include "tests/java/java_env.h"
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/fault.h"
-#include "host/locale_internal.h"
-#include "host/settings.h"
+#include "host/kernel/fault.h"
+#include "host/locale/locale_internal.h"
+#include "host/kernel/settings.h"
 
 std::u16string u16(const std::string& utf8) { return toU16(utf8); }
 std::string u8(const std::u16string& s) { return toUtf8(s); }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/locale.h"
+#include "host/locale/locale.h"
 
 // UTF-8 <-> UCS-2 for readable expectations.
 std::u16string u16(const std::string& utf8);

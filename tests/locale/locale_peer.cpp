@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/locale.h"
-#include "host/locale_internal.h"
+#include "host/locale/locale.h"
+#include "host/locale/locale_internal.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;

@@ -1,6 +1,6 @@
 // The user profile's writes, which the national-settings writer makes
 // beside its locale reads: a rewrite replaces, a repeat keeps the value.
-#include "host/profile.h"
+#include "host/profile/profile.h"
 #include "tests/locale/locale_env.h"
 
 namespace {

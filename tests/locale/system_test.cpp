@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/fault.h"
-#include "host/locale_internal.h"
+#include "host/kernel/fault.h"
+#include "host/locale/locale_internal.h"
 #include "tests/locale/locale_env.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/fault.h"
-#include "host/locale_internal.h"
+#include "host/kernel/fault.h"
+#include "host/locale/locale_internal.h"
 #include "tests/locale/locale_env.h"
 
 namespace {

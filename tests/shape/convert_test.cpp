@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/fault.h"
+#include "host/kernel/fault.h"
 #include "taverin/convert/convert.h"
 #include "tests/shape/util.h"
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "host/locale.h"
+#include "host/locale/locale.h"
 
 using U16 = std::u16string;
 

@@ -10,7 +10,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
-#include "host/locale.h"
+#include "host/locale/locale.h"
 
 namespace icuref {
 

@@ -10,11 +10,11 @@
 
 #include <unicode/ucnv.h>
 
-#include "host/fault.h"
-#include "host/gen/chartype_rules.h"
-#include "host/kernel.h"
-#include "host/locale.h"
-#include "host/settings.h"
+#include "host/kernel/fault.h"
+#include "host/text/gen/chartype_rules.h"
+#include "host/kernel/kernel.h"
+#include "host/locale/locale.h"
+#include "host/kernel/settings.h"
 #include "tests/text/icu_reference.h"
 
 namespace {

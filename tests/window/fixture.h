@@ -14,9 +14,9 @@
 #include <functional>
 #include <string>
 
-#include "host/kernel.h"
-#include "host/settings.h"
-#include "host/window.h"
+#include "host/kernel/kernel.h"
+#include "host/kernel/settings.h"
+#include "host/window/window.h"
 
 namespace wintest {
 

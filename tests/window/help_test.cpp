@@ -4,8 +4,8 @@
 #include <QToolBar>
 
 #include "fixture.h"
-#include "host/fault.h"
-#include "host/help.h"
+#include "host/kernel/fault.h"
+#include "host/help/help.h"
 
 using namespace wintest;
 

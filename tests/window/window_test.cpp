@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "host/fault.h"
+#include "host/kernel/fault.h"
 
 using namespace wintest;
 

@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "host/fault.h"
-#include "host/kernel.h"
-#include "host/settings.h"
+#include "host/kernel/fault.h"
+#include "host/kernel/kernel.h"
+#include "host/kernel/settings.h"
 #include "taverin/locnote/writers.h"
-#include "taverin/taverin/items.h"
+#include "taverin/common/items.h"
 #include "tests/writers/host_env.h"
 #include "tests/writers/user_locale.h"
 

@@ -9,9 +9,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "host/kernel.h"
-#include "host/profile.h"
-#include "host/settings.h"
+#include "host/kernel/kernel.h"
+#include "host/profile/profile.h"
+#include "host/kernel/settings.h"
 
 namespace {
 std::string root;

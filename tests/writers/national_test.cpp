@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "host/fault.h"
-#include "host/profile.h"
+#include "host/kernel/fault.h"
+#include "host/profile/profile.h"
 #include "taverin/locnote/writers.h"
-#include "taverin/taverin/items.h"
+#include "taverin/common/items.h"
 #include "tests/writers/host_env.h"
 #include "tests/writers/user_locale.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/locale.h"
-#include "taverin/taverin/globals.h"
+#include "host/locale/locale.h"
+#include "taverin/common/globals.h"
 
 inline void MakeUser(const char16_t* name, const char16_t* source) {
   ASSERT_EQ(makeUserLocale(name, source), 0);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/fault.h"
-#include "host/profile.h"
+#include "host/kernel/fault.h"
+#include "host/profile/profile.h"
 #include "taverin/locnote/writers.h"
 #include "tests/writers/host_env.h"
 

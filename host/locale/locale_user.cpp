@@ -1,0 +1,379 @@
+// User locales: <host root>/locale.db (SQLite, WAL), seen through this
+// process's view. Changes are held in the process until commitUserStore
+// writes every changed locale in one transaction, so a process that ends
+// before its commit leaves the database as it was. Other processes' commits
+// are noticed through SQLite's data_version.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+#include "host/locale/locale_internal.h"
+#include "host/kernel/settings.h"
+
+namespace {
+
+struct Entry {
+  std::u16string name;
+  LocaleData data;       // null: no such user locale (absent or deleted)
+  bool dirty = false;    // differs from the database; written at commit
+  bool stale = false;    // another process committed since it was read
+};
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  // Ends a use: a statement left stepping would hold its read transaction
+  // open and hide other processes' commits.
+  void reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool ok() const { return stmt_ != nullptr; }
+  sqlite3_stmt* get() { return stmt_; }
+  void bind(int i, const std::u16string& s) {
+    sqlite3_bind_text16(stmt_, i, s.data(), static_cast<int>(s.size() * sizeof(char16_t)),
+                        SQLITE_TRANSIENT);
+  }
+  void bind(int i, int v) { sqlite3_bind_int(stmt_, i, v); }
+  int step() { return sqlite3_step(stmt_); }
+  std::u16string text(int col) {
+    const void* p = sqlite3_column_text16(stmt_, col);
+    int bytes = sqlite3_column_bytes16(stmt_, col);
+    if (!p) return {};
+    return std::u16string(static_cast<const char16_t*>(p), static_cast<size_t>(bytes) / 2);
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+struct Store {
+  sqlite3* db = nullptr;
+  int64_t dataVersion = -1;
+  std::map<std::u16string, Entry> entries;  // by folded name
+  std::map<std::u16string, int32_t> identities;
+  std::map<const char*, std::unique_ptr<Statement>> statements;
+  int32_t nextIdentity = 0x100000;
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+std::string dbPath() { return hostRoot() + "/locale.db"; }
+
+bool exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Opens the database. Without create, a missing file is no database (and no
+// user locales) rather than a new empty file.
+sqlite3* database(bool create) {
+  Store& s = store();
+  if (s.db) return s.db;
+  std::string path = dbPath();
+  if (!create && access(path.c_str(), F_OK) != 0) return nullptr;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 5000);
+  // UTF-16 text (taken only by a new file) spares a conversion per value.
+  bool ok = exec(db, "PRAGMA encoding = 'UTF-16le'") && exec(db, "PRAGMA journal_mode=WAL") &&
+            exec(db,
+                 "CREATE TABLE IF NOT EXISTS user_locale("
+                 " key TEXT PRIMARY KEY, name TEXT NOT NULL, items BLOB NOT NULL)"
+                 " WITHOUT ROWID");
+  if (!ok) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  s.db = db;
+  return db;
+}
+
+// A statement prepared once per connection; reset when the use ends.
+class Prepared {
+ public:
+  Prepared(sqlite3* db, const char* sql) {
+    auto& slot = store().statements[sql];
+    if (!slot) slot = std::make_unique<Statement>(db, sql);
+    st_ = slot.get();
+    if (!st_->ok()) slot.reset(), st_ = nullptr;
+  }
+  ~Prepared() {
+    if (st_) st_->reset();
+  }
+  Prepared(const Prepared&) = delete;
+  Prepared& operator=(const Prepared&) = delete;
+  bool ok() const { return st_ != nullptr; }
+  Statement* operator->() { return st_; }
+
+ private:
+  Statement* st_ = nullptr;
+};
+
+int64_t dataVersion(sqlite3* db) {
+  Prepared st(db, "PRAGMA data_version");
+  if (!st.ok() || st->step() != SQLITE_ROW) return -1;
+  return sqlite3_column_int64(st->get(), 0);
+}
+
+// Marks what was read from the database stale when another process has
+// committed since.
+void noticeOtherCommits() {
+  Store& s = store();
+  sqlite3* db = database(false);
+  if (!db) return;
+  int64_t v = dataVersion(db);
+  if (v == s.dataVersion) return;
+  s.dataVersion = v;
+  for (auto it = s.entries.begin(); it != s.entries.end();) {
+    if (it->second.dirty) {
+      ++it;
+    } else if (!it->second.data) {
+      it = s.entries.erase(it);  // forget "absent": it may exist now
+    } else {
+      it->second.stale = true;
+      ++it;
+    }
+  }
+}
+
+int32_t identityOf(const std::u16string& name) {
+  int sys = findSystemLocale(name);
+  return sys >= 0 ? systemIdentity(sys) : userIdentity(name);
+}
+
+// The items of a locale in one value: for every item its number and its
+// length in units (16 bits each), then its units, all little-endian. One row
+// per locale reads and writes in one step.
+std::string encodeItems(const LocaleDataRec& data) {
+  static const int kAlternates[] = {kItemAlternate + 51, kItemAlternate + 101,
+                                    kItemAlternate + 102};
+  std::string out;
+  auto put = [&out](uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+  };
+  for (int i = 1; i <= kItemCount + 3; ++i) {
+    int number = i <= kItemCount ? i : kAlternates[i - kItemCount - 1];
+    const std::u16string& v = data.value(localeItemSlot(number));
+    size_t len = std::min<size_t>(v.size(), 0xFFFF);
+    put(static_cast<uint32_t>(number));
+    put(static_cast<uint32_t>(len));
+    for (size_t k = 0; k < len; ++k) put(v[k]);
+  }
+  return out;
+}
+
+void decodeItems(const unsigned char* p, size_t n, std::array<std::u16string, kSlotCount>& values) {
+  for (auto& v : values) v.clear();
+  auto get = [p](size_t at) { return static_cast<uint32_t>(p[at] | (p[at + 1] << 8)); };
+  size_t at = 0;
+  while (p && at + 4 <= n) {
+    uint32_t number = get(at), len = get(at + 2);
+    at += 4;
+    if (at + 2 * static_cast<size_t>(len) > n) break;  // a cut record ends the list
+    int slot = localeItemSlot(static_cast<int>(number));
+    if (slot > 0) {
+      std::u16string& v = values[slot];
+      v.resize(len);
+      for (uint32_t k = 0; k < len; ++k) v[k] = static_cast<char16_t>(get(at + 2 * k));
+    }
+    at += 2 * static_cast<size_t>(len);
+  }
+}
+
+// Reads one user locale from the database; false when it is not there.
+bool readLocale(const std::u16string& key, std::u16string& name,
+                std::array<std::u16string, kSlotCount>& values) {
+  sqlite3* db = database(false);
+  if (!db) return false;
+  Prepared st(db, "SELECT name, items FROM user_locale WHERE key = ?1");
+  if (!st.ok()) return false;
+  st->bind(1, key);
+  if (st->step() != SQLITE_ROW) return false;
+  name = st->text(0);
+  const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(st->get(), 1));
+  int bytes = sqlite3_column_bytes(st->get(), 1);
+  decodeItems(blob, bytes > 0 ? static_cast<size_t>(bytes) : 0, values);
+  return true;
+}
+
+Entry* lookup(const std::u16string& name) {
+  Store& s = store();
+  noticeOtherCommits();
+  std::u16string key = foldName(name);
+  auto it = s.entries.find(key);
+  if (it != s.entries.end() && !it->second.stale) return &it->second;
+  std::u16string stored;
+  std::array<std::u16string, kSlotCount> values;
+  bool found = readLocale(key, stored, values);
+  if (it != s.entries.end()) {
+    // Stale: read again into the same record, so handles stay equal.
+    if (!found) {
+      it->second.data.reset();
+    } else {
+      it->second.data->setAll(std::move(values));
+      it->second.name = stored;
+    }
+    it->second.stale = false;
+    return &it->second;
+  }
+  Entry e;
+  if (found) {
+    e.name = stored;
+    e.data = std::make_shared<LocaleDataRec>();
+    e.data->name = stored;
+    e.data->user = true;
+    e.data->identity = identityOf(stored);
+    e.data->setAll(std::move(values));
+  }
+  return &s.entries.emplace(key, std::move(e)).first->second;
+}
+
+}  // namespace
+
+int32_t userIdentity(const std::u16string& name) {
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  Store& s = store();
+  std::u16string key = foldName(name);
+  auto it = s.identities.find(key);
+  if (it != s.identities.end()) return it->second;
+  int32_t id = s.nextIdentity++;
+  s.identities.emplace(key, id);
+  return id;
+}
+
+LocaleData findUserLocale(const std::u16string& name) {
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  Entry* e = lookup(name);
+  return e ? e->data : nullptr;
+}
+
+std::vector<std::u16string> userLocaleNames() {
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  Store& s = store();
+  noticeOtherCommits();
+  std::map<std::u16string, std::u16string> names;  // folded -> name
+  if (sqlite3* db = database(false)) {
+    Statement st(db, "SELECT key, name FROM user_locale");
+    while (st.ok() && st.step() == SQLITE_ROW) names[st.text(0)] = st.text(1);
+  }
+  for (auto& [key, e] : s.entries) {
+    if (!e.dirty) continue;
+    if (e.data)
+      names[key] = e.name;
+    else
+      names.erase(key);
+  }
+  std::vector<std::u16string> out;
+  for (auto& [key, name] : names) out.push_back(name);
+  return out;
+}
+
+int storeUserLocale(const std::u16string& name, int32_t identity,
+                    std::array<std::u16string, kSlotCount> values) {
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  Entry* e = lookup(name);
+  if (!e) return kLocaleNoMemory;
+  if (e->data) {
+    e->data->setAll(std::move(values));
+  } else {
+    e->name = name;
+    e->data = std::make_shared<LocaleDataRec>();
+    e->data->name = name;
+    e->data->user = true;
+    e->data->identity = identity;
+    e->data->setAll(std::move(values));
+  }
+  e->dirty = true;
+  return kLocaleOk;
+}
+
+int setUserValue(const std::u16string& name, int slot, const std::u16string& value) {
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  Entry* e = lookup(name);
+  if (!e || !e->data) return kLocaleNotUser;
+  e->data->setValue(slot, value);
+  e->dirty = true;
+  return kLocaleOk;
+}
+
+int removeUserLocale(const std::u16string& name) {
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  Entry* e = lookup(name);
+  if (!e || !e->data) return kLocaleNotUser;
+  e->data.reset();  // open objects keep their record
+  e->dirty = true;
+  return kLocaleOk;
+}
+
+int commitUserStore() {
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  Store& s = store();
+  bool any = std::any_of(s.entries.begin(), s.entries.end(),
+                         [](const auto& kv) { return kv.second.dirty; });
+  if (!any) return kLocaleOk;
+  sqlite3* db = database(true);
+  if (!db) return kLocaleStorage;
+  if (!exec(db, "BEGIN IMMEDIATE")) return kLocaleStorage;
+  bool ok = true;
+  {
+    Statement del(db, "DELETE FROM user_locale WHERE key = ?1");
+    Statement add(db, "INSERT INTO user_locale(key, name, items) VALUES(?1, ?2, ?3)");
+    ok = del.ok() && add.ok();
+    for (auto it = s.entries.begin(); ok && it != s.entries.end(); ++it) {
+      Entry& e = it->second;
+      if (!e.dirty) continue;
+      del.reset();
+      del.bind(1, it->first);
+      ok = del.step() == SQLITE_DONE;
+      if (!ok || !e.data) continue;
+      std::string items = encodeItems(*e.data);
+      add.reset();
+      add.bind(1, it->first);
+      add.bind(2, e.name);
+      sqlite3_bind_blob(add.get(), 3, items.data(), static_cast<int>(items.size()), SQLITE_TRANSIENT);
+      ok = add.step() == SQLITE_DONE;
+    }
+  }
+  if (!ok || !exec(db, "COMMIT")) {
+    exec(db, "ROLLBACK");
+    return kLocaleStorage;  // the changes stay pending
+  }
+  for (auto& [key, e] : s.entries) e.dirty = false;
+  // Our own commit does not move data_version; read it so that the next
+  // change of it is someone else's.
+  s.dataVersion = dataVersion(db);
+  return kLocaleOk;
+}
+
+void localeResetUserStore() {
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  Store& s = store();
+  s.statements.clear();
+  sqlite3_close(s.db);
+  s.db = nullptr;
+  s.dataVersion = -1;
+  s.entries.clear();
+}
+
+void localeDropUserCache() {
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  Store& s = store();
+  for (auto it = s.entries.begin(); it != s.entries.end();)
+    it = it->second.dirty ? std::next(it) : s.entries.erase(it);
+}

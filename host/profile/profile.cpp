@@ -1,0 +1,288 @@
+// The user profile in <host root>/profile.db.
+#include "host/profile/profile.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unicode/ucnv.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "host/kernel/fault.h"
+#include "host/kernel/kernel.h"
+#include "host/kernel/settings.h"
+
+struct HostProfile {
+  int unused;
+};
+
+namespace {
+
+HostProfile userProfile{0};
+
+// A fresh machine gets a WIN.INI whose [intl] section leaves out the three
+// keys a rewrite keeps, so that the first one fills them in.
+const char kDefaultWinIni[] =
+    "[windows]\r\n"
+    "load=\r\n"
+    "run=\r\n"
+    "\r\n"
+    "[intl]\r\n"
+    "iDate=0\r\n"
+    "iTime=0\r\n"
+    "iTLZero=0\r\n"
+    "iCurrency=0\r\n"
+    "iCurrDigits=2\r\n"
+    "iNegCurr=0\r\n"
+    "iLzero=1\r\n"
+    "iDigits=2\r\n"
+    "iMeasure=1\r\n"
+    "s1159=AM\r\n"
+    "s2359=PM\r\n"
+    "sCurrency=$\r\n"
+    "sThousand=,\r\n"
+    "sDecimal=.\r\n"
+    "sDate=/\r\n"
+    "sTime=:\r\n"
+    "sList=,\r\n"
+    "sShortDate=M/d/yy\r\n"
+    "sLongDate=EEEE, MMMM d, yyyy\r\n"
+    "\r\n";
+
+const char kWinHspDir[] = "C:\\WINHSP";
+
+// Written directly, not through the file services, so that faults armed
+// by a test hit the caller's own file operations.
+void createDefaultWinIni() {
+  std::string dir = hostPath(kWinHspDir);
+  mkdir(dir.c_str(), 0777);
+  std::string file = hostPath((std::string(kWinHspDir) + "\\WIN.INI").c_str());
+  int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return;  // already there: never overwritten
+  size_t length = sizeof kDefaultWinIni - 1;
+  bool ok = write(fd, kDefaultWinIni, length) == static_cast<ssize_t>(length);
+  ok = close(fd) == 0 && ok;
+  if (!ok) unlink(file.c_str());
+}
+
+class Store {
+ public:
+  enum Sql { kSelect, kInsert, kDeleteKey, kDeleteApp, kSqlCount };
+
+  ~Store() {
+    for (sqlite3_stmt* st : statements_) sqlite3_finalize(st);
+    if (db_) sqlite3_close(db_);
+  }
+
+  sqlite3* db() {
+    std::call_once(once_, [this] { open(); });
+    return db_;
+  }
+
+  // Prepared on first use and kept for the process: a batch run reads and
+  // writes some thirty keys. Null when there is no database or it fails.
+  sqlite3_stmt* statement(Sql which) {
+    static const char* const kText[kSqlCount] = {
+        "SELECT value FROM profile WHERE app = ? AND key = ?",
+        // A key that already holds the value is left alone: no page changes,
+        // so a repeated -ini adds nothing to the log and forces no checkpoint.
+        "INSERT INTO profile(app, key, value) VALUES (?, ?, ?)"
+        " ON CONFLICT(app, key) DO UPDATE SET value = excluded.value"
+        " WHERE value IS NOT excluded.value",
+        "DELETE FROM profile WHERE app = ? AND key = ?",
+        "DELETE FROM profile WHERE app = ?",
+    };
+    sqlite3* handle = db();
+    if (!handle) return nullptr;
+    sqlite3_stmt*& st = statements_[which];
+    if (!st && sqlite3_prepare_v3(handle, kText[which], -1, SQLITE_PREPARE_PERSISTENT, &st,
+                                  nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      st = nullptr;
+    }
+    return st;
+  }
+
+  std::mutex mutex;
+
+ private:
+  void open() {
+    std::string path = hostRoot() + "/profile.db";
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+      sqlite3_close(db_);
+      db_ = nullptr;
+      return;
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    // WAL with NORMAL sync: each write is atomic without an fsync per key.
+    // A short batch run leaves the checkpoint to a later one; the small
+    // limit keeps the log, and reading it back on open, short.
+    sqlite3_exec(db_,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                 " PRAGMA wal_autocheckpoint=100;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_exec(db_,
+                     "CREATE TABLE IF NOT EXISTS profile("
+                     " app TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
+                     " PRIMARY KEY (app, key)) WITHOUT ROWID",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close(db_);
+      db_ = nullptr;
+      return;
+    }
+    initialise();
+  }
+
+  int userVersion() {
+    int version = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return version;
+  }
+
+  // First use, once per profile even with several processes starting.
+  void initialise() {
+    if (userVersion() != 0) return;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    sqlite3_stmt* st = nullptr;
+    if (userVersion() != 0) {
+      sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+      return;
+    }
+    bool ok = false;
+    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO profile(app, key, value) VALUES (?, ?, ?)",
+                           -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, "VX_INSTALL", -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 2, "WINHSP_LOCATION", -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 3, kWinHspDir, -1, SQLITE_STATIC);
+      ok = sqlite3_step(st) == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    ok = ok && sqlite3_exec(db_, "PRAGMA user_version = 1", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      createDefaultWinIni();
+    } else {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  }
+
+  std::once_flag once_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* statements_[kSqlCount] = {};
+};
+
+// Resets a kept statement after its use, so that it holds no read
+// transaction open between calls and keeps no bound text.
+struct StatementUse {
+  sqlite3_stmt* st;
+  ~StatementUse() {
+    if (st) {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+    }
+  }
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+// The longest prefix of value, at most limit bytes, that ends at a
+// character boundary of the process code page.
+size_t cutAtCharacter(const std::string& value, size_t limit) {
+  if (value.size() <= limit) return value.size();
+  uint32_t codepage = hostProcessCodepage();
+  if (codepage == 1208) {
+    size_t n = limit;
+    while (n > 0 && (static_cast<unsigned char>(value[n]) & 0xC0) == 0x80) --n;
+    return n;
+  }
+  std::string name = hostCodepageName(codepage);
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* conv = name.empty() ? nullptr : ucnv_open(name.c_str(), &status);
+  if (!conv || U_FAILURE(status)) {
+    if (conv) ucnv_close(conv);
+    return limit;
+  }
+  const char* begin = value.data();
+  const char* source = begin;
+  const char* end = begin + value.size();
+  size_t boundary = 0;
+  while (source < end) {
+    status = U_ZERO_ERROR;
+    ucnv_getNextUChar(conv, &source, end, &status);
+    if (U_FAILURE(status) && source == begin + boundary) break;
+    size_t at = static_cast<size_t>(source - begin);
+    if (at > limit) break;
+    boundary = at;
+  }
+  ucnv_close(conv);
+  return boundary;
+}
+
+size_t copyOut(const std::string& value, char* buffer, size_t size) {
+  size_t n = cutAtCharacter(value, size - 1);
+  memcpy(buffer, value.data(), n);
+  buffer[n] = 0;
+  return n;
+}
+
+}  // namespace
+
+HINI const kUserProfile = &userProfile;
+
+size_t queryProfileString(HINI profile, const char* app, const char* key, const char* def,
+                          char* buffer, size_t size) {
+  if (!buffer || size == 0) return 0;
+  buffer[0] = 0;
+  if (hostFault("queryProfileString")) return 0;
+  if (profile != kUserProfile || !app || !key) return 0;
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  bool found = false;
+  std::string value;
+  if (sqlite3_stmt* st = s.statement(Store::kSelect)) {
+    StatementUse use{st};
+    sqlite3_bind_text(st, 1, app, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, key, -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(st, 0);
+      int bytes = sqlite3_column_bytes(st, 0);
+      if (text && bytes > 0) {
+        value.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
+        found = true;
+      }
+    }
+  }
+  if (!found) {
+    if (!def) return 0;
+    value = def;
+  }
+  return copyOut(value, buffer, size);
+}
+
+int writeProfileString(HINI profile, const char* app, const char* key, const char* value) {
+  if (hostFault("writeProfileString")) return 0;
+  if (profile != kUserProfile || !app || !*app) return 0;
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  // No key: the whole application goes.
+  sqlite3_stmt* st = s.statement(!key ? Store::kDeleteApp
+                                 : !value ? Store::kDeleteKey
+                                          : Store::kInsert);
+  if (!st) return 0;
+  StatementUse use{st};
+  sqlite3_bind_text(st, 1, app, -1, SQLITE_TRANSIENT);
+  if (key) sqlite3_bind_text(st, 2, key, -1, SQLITE_TRANSIENT);
+  if (key && value) sqlite3_bind_text(st, 3, value, -1, SQLITE_TRANSIENT);
+  return sqlite3_step(st) == SQLITE_DONE ? 1 : 0;
+}

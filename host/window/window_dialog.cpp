@@ -1,0 +1,999 @@
+// Dialogs from the resource module, their controls and the typed control
+// operations, and the notebook control.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "host/kernel/fault.h"
+#include "host/window/window_impl.h"
+
+using namespace hostwin;
+
+namespace {
+
+class DialogWidget : public QWidget {
+ public:
+  explicit DialogWidget(QWidget* parent) : QWidget(parent) {}
+  QPointer<QPushButton> defaultButton;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (HWIN hw = handleOf(this)) send(hw, kMsgClose, 0, 0);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    HWIN hw = handleOf(this);
+    if (!hw || !isWindow()) return QWidget::keyPressEvent(e);
+    if (e->key() == Qt::Key_Escape) {
+      send(hw, kMsgCommand, kDidCancel, kCmdSrcAccel);
+      return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && defaultButton &&
+        defaultButton->isEnabled() && defaultButton->isVisible()) {
+      defaultButton->click();
+      return;
+    }
+    QWidget::keyPressEvent(e);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    if (HWIN hw = handleOf(this)) paintWindow(this, hw, e->rect());
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    if (HWIN hw = handleOf(this)) sendResize(hw, e->oldSize(), e->size());
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (HWIN hw = handleOf(this)) sendMouse(hw, e, true);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (HWIN hw = handleOf(this)) sendMouse(hw, e, false);
+  }
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isWindow())
+      if (HWIN hw = handleOf(this)) send(hw, kMsgFocus, 0, isActiveWindow() ? 1 : 0);
+  }
+};
+
+// A spin button over a text array or a numeric range.
+class SpinWidget : public QSpinBox {
+ public:
+  SpinWidget(HWIN hw, QWidget* parent) : QSpinBox(parent), hw_(hw) {}
+  void setEntryReadOnly(bool r) { lineEdit()->setReadOnly(r); }
+  void refreshText() {
+    QSignalBlocker block(this);
+    int v = value();
+    setValue(v == minimum() ? maximum() : minimum());
+    setValue(v);
+  }
+
+ protected:
+  QString textFromValue(int v) const override {
+    if (!hw_->spinArray) return QSpinBox::textFromValue(v);
+    return v >= 0 && v < hw_->spinTexts.size() ? hw_->spinTexts.at(v) : QString();
+  }
+  int valueFromText(const QString& t) const override {
+    if (!hw_->spinArray) return QSpinBox::valueFromText(t);
+    qsizetype i = hw_->spinTexts.indexOf(t);
+    return i < 0 ? value() : static_cast<int>(i);
+  }
+  QValidator::State validate(QString& input, int& pos) const override {
+    if (!hw_->spinArray) return QSpinBox::validate(input, pos);
+    if (hw_->spinTexts.contains(input)) return QValidator::Acceptable;
+    for (const QString& t : hw_->spinTexts)
+      if (t.startsWith(input)) return QValidator::Intermediate;
+    return QValidator::Invalid;
+  }
+
+ private:
+  HWIN hw_;
+};
+
+class NotebookWidget : public QWidget {
+ public:
+  NotebookWidget(HWIN hw, QWidget* parent) : QWidget(parent), hw_(hw) {
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->setSpacing(2);
+    bar = new QTabBar(this);
+    bar->setExpanding(false);
+    stack = new QStackedWidget(this);
+    status = new QLabel(this);
+    lay->addWidget(bar);
+    lay->addWidget(stack, 1);
+    lay->addWidget(status);
+    QObject::connect(bar, &QTabBar::tabBarClicked, [this](int index) {
+      if (index >= 0 && index != bar->currentIndex()) turning(bar->currentIndex(), index);
+    });
+    QObject::connect(bar, &QTabBar::currentChanged, [this](int index) { changed(index); });
+  }
+  QTabBar* bar;
+  QStackedWidget* stack;
+  QLabel* status;
+  int shown = -1;
+
+  PageId idAt(int index) const {
+    return index >= 0 && index < static_cast<int>(hw_->pages.size()) ? hw_->pages[index].id : 0;
+  }
+  void turning(int from, int to) {
+    NotebookTurn t{hw_, idAt(from), idAt(to)};
+    hw_->turningSent = true;
+    notify(hw_, kNotebookPageTurning, reinterpret_cast<MsgParam>(&t));
+  }
+  void showPage(int index) {
+    QWidget* w = nullptr;
+    QString text;
+    if (index >= 0 && index < static_cast<int>(hw_->pages.size())) {
+      const NotebookPage& p = hw_->pages[index];
+      if (HWIN pw = lookup(p.window)) w = pw->widget;
+      if (p.style & kPageStatusText) text = p.status;
+    }
+    if (w) {
+      if (stack->indexOf(w) < 0) stack->addWidget(w);
+      stack->setCurrentWidget(w);
+      w->show();
+    }
+    status->setText(text);
+  }
+  void changed(int index) {
+    HWIN hw = hw_;
+    if (!hw->turningSent) turning(shown, index);
+    if (!lookup(hw)) return;
+    hw->turningSent = false;
+    int from = shown;
+    shown = index;
+    showPage(index);
+    NotebookTurn t{hw, idAt(from), idAt(index)};
+    notify(hw, kNotebookPageSelected, reinterpret_cast<MsgParam>(&t));
+  }
+
+ private:
+  HWIN hw_;
+};
+
+HWIN item(HWIN dialog, uint32_t id) {
+  HWIN d = lookup(dialog);
+  if (!d) return nullptr;
+  HWIN c = hostWindowFromId(d, id);
+  return c && c->widget ? c : nullptr;
+}
+
+HWIN ctlItem(HWIN dialog, uint32_t id, Ctl kind) {
+  HWIN c = item(dialog, id);
+  return c && c->ctl == kind ? c : nullptr;
+}
+
+Ctl kindOf(const std::string& k) {
+  static const std::map<std::string, Ctl> kinds = {
+      {"static", Ctl::Static}, {"entry", Ctl::Entry},   {"mle", Ctl::Mle},
+      {"combo", Ctl::Combo},   {"listbox", Ctl::ListBox}, {"spin", Ctl::Spin},
+      {"check", Ctl::Check},   {"radio", Ctl::Radio},   {"button", Ctl::Button},
+      {"group", Ctl::Group},   {"notebook", Ctl::Notebook}, {"icon", Ctl::Icon},
+      {"container", Ctl::Container}};
+  auto it = kinds.find(k);
+  return it == kinds.end() ? Ctl::None : it->second;
+}
+
+QString stripMnemonic(const QString& t) {
+  QString out;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (t.at(i) == u'~') {
+      if (i + 1 < t.size() && t.at(i + 1) == u'~') {
+        out += u'~';
+        ++i;
+      }
+      continue;
+    }
+    out += t.at(i);
+  }
+  return out;
+}
+
+bool takesFocus(Ctl k) {
+  switch (k) {
+    case Ctl::Entry: case Ctl::Mle: case Ctl::Combo: case Ctl::ListBox: case Ctl::Spin:
+    case Ctl::Check: case Ctl::Radio: case Ctl::Button: case Ctl::Container:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int entryMaxLength(size_t limit) {
+  size_t marks = bidiLayout() ? 0 : 2;
+  return static_cast<int>(std::min<size_t>(limit + marks, INT_MAX));
+}
+
+void applyAlignment(HWIN hw) {
+  Qt::Alignment a = hw->alignment == kAlignRight    ? Qt::AlignRight
+                    : hw->alignment == kAlignCenter ? Qt::AlignHCenter
+                                                    : Qt::AlignLeft;
+  if (auto* l = qobject_cast<QLabel*>(hw->widget)) l->setAlignment(a | Qt::AlignVCenter);
+  if (auto* e = qobject_cast<QLineEdit*>(hw->widget)) e->setAlignment(a | Qt::AlignVCenter);
+}
+
+// Inserting into an empty combination box must not choose an entry by itself.
+template <class F>
+void keepComboChoice(QComboBox* cb, F&& f) {
+  QSignalBlocker b1(cb);
+  QSignalBlocker b2(cb->lineEdit());
+  int before = cb->currentIndex();
+  QString text = cb->isEditable() ? cb->currentText() : QString();
+  f();
+  if (before < 0 && cb->currentIndex() >= 0) cb->setCurrentIndex(-1);
+  if (cb->isEditable() && cb->currentText() != text) cb->setEditText(text);
+}
+
+}  // namespace
+
+namespace hostwin {
+
+QWidget* makeControl(HWIN hw, Ctl kind, QWidget* parent, const QString& text,
+                     const std::map<std::string, std::string>& options) {
+  hw->ctl = kind;
+  auto has = [&](const char* k) { return options.count(k) != 0; };
+  auto opt = [&](const char* k) {
+    auto it = options.find(k);
+    return it == options.end() ? std::string() : it->second;
+  };
+  switch (kind) {
+    case Ctl::Static: {
+      auto* l = new QLabel(parent);
+      l->setTextFormat(Qt::PlainText);
+      hw->mnemonic = true;
+      l->setText(toWidgetText(stripMnemonic(text)));
+      if (has("right")) hw->alignment = kAlignRight;
+      if (has("center")) hw->alignment = kAlignCenter;
+      hw->widget = l;
+      applyAlignment(hw);
+      return l;
+    }
+    case Ctl::Entry: {
+      auto* e = new QLineEdit(parent);
+      if (!opt("limit").empty()) hw->textLimit = std::strtoul(opt("limit").c_str(), nullptr, 10);
+      else hw->textLimit = 32;
+      e->setMaxLength(entryMaxLength(hw->textLimit));
+      e->setReadOnly(has("readonly"));
+      if (!text.isEmpty()) e->setText(toWidgetText(text));
+      QObject::connect(e, &QLineEdit::textChanged, [hw] {
+        if (lookup(hw)) notify(hw, kEntryChange, reinterpret_cast<MsgParam>(hw));
+      });
+      return e;
+    }
+    case Ctl::Mle: {
+      auto* m = new QPlainTextEdit(parent);
+      hw->textLimit = opt("limit").empty() ? 0 : std::strtoul(opt("limit").c_str(), nullptr, 10);
+      m->setReadOnly(has("readonly"));
+      if (!text.isEmpty()) m->setPlainText(toWidgetText(text));
+      QObject::connect(m, &QPlainTextEdit::textChanged, [hw, m] {
+        if (!lookup(hw)) return;
+        if (hw->textLimit) {
+          QString t = m->toPlainText();
+          if (static_cast<size_t>(t.size()) > hw->textLimit + (bidiLayout() ? 0 : 2)) {
+            QSignalBlocker b(m);
+            m->setPlainText(t.left(static_cast<qsizetype>(hw->textLimit)));
+            m->moveCursor(QTextCursor::End);
+          }
+        }
+        notify(hw, kEntryChange, reinterpret_cast<MsgParam>(hw));
+      });
+      return m;
+    }
+    case Ctl::Combo: {
+      auto* c = new QComboBox(parent);
+      c->setEditable(opt("style") == "dropdown");
+      c->setInsertPolicy(QComboBox::NoInsert);
+      QObject::connect(c, &QComboBox::currentIndexChanged, [hw] {
+        if (lookup(hw)) notify(hw, kComboSelect, reinterpret_cast<MsgParam>(hw));
+      });
+      if (c->isEditable()) {
+        c->setEditText(toWidgetText(text));
+        QObject::connect(c, &QComboBox::editTextChanged, [hw] {
+          if (lookup(hw)) notify(hw, kComboEntryChange, reinterpret_cast<MsgParam>(hw));
+        });
+      }
+      return c;
+    }
+    case Ctl::ListBox: {
+      auto* l = new QListWidget(parent);
+      l->setSelectionMode(QAbstractItemView::SingleSelection);
+      QObject::connect(l, &QListWidget::itemSelectionChanged, [hw] {
+        if (lookup(hw)) notify(hw, kListSelect, reinterpret_cast<MsgParam>(hw));
+      });
+      QObject::connect(l, &QListWidget::itemActivated, [hw] {
+        if (lookup(hw)) notify(hw, kListEnter, reinterpret_cast<MsgParam>(hw));
+      });
+      return l;
+    }
+    case Ctl::Spin: {
+      auto* s = new SpinWidget(hw, parent);
+      s->setRange(0, 0);
+      s->setEntryReadOnly(has("readonly"));
+      QObject::connect(s, &QSpinBox::valueChanged, [hw] {
+        if (lookup(hw)) notify(hw, kSpinChange, reinterpret_cast<MsgParam>(hw));
+      });
+      return s;
+    }
+    case Ctl::Check: {
+      auto* b = new QCheckBox(mnemonicToQt(text), parent);
+      QObject::connect(b, &QCheckBox::clicked, [hw] {
+        if (lookup(hw)) notify(hw, kButtonClicked, reinterpret_cast<MsgParam>(hw));
+      });
+      return b;
+    }
+    case Ctl::Radio: {
+      auto* b = new QRadioButton(mnemonicToQt(text), parent);
+      QObject::connect(b, &QRadioButton::clicked, [hw] {
+        if (lookup(hw)) notify(hw, kButtonClicked, reinterpret_cast<MsgParam>(hw));
+      });
+      return b;
+    }
+    case Ctl::Button: {
+      auto* b = new QPushButton(mnemonicToQt(text), parent);
+      b->setAutoDefault(false);
+      QObject::connect(b, &QPushButton::clicked, [hw] {
+        if (!lookup(hw)) return;
+        HWIN to = lookup(hw->owner) ? hw->owner : hw->parent;
+        send(to, kMsgCommand, static_cast<MsgParam>(hw->id), kCmdSrcButton);
+      });
+      return b;
+    }
+    case Ctl::Group:
+      return new QGroupBox(mnemonicToQt(text), parent);
+    case Ctl::Icon: {
+      auto* l = new QLabel(parent);
+      l->setAlignment(Qt::AlignCenter);
+      return l;
+    }
+    case Ctl::Notebook:
+      return new NotebookWidget(hw, parent);
+    case Ctl::Container:
+      return makeContainer(hw, parent);
+    default:
+      return nullptr;
+  }
+}
+
+QString controlText(HWIN hw) {
+  QWidget* w = hw->widget;
+  switch (hw->ctl) {
+    case Ctl::Static: {
+      auto* l = static_cast<QLabel*>(w);
+      QString t = fromWidgetText(l->text());
+      return l->buddy() ? mnemonicFromQt(t) : t;
+    }
+    case Ctl::Entry: return fromWidgetText(static_cast<QLineEdit*>(w)->text());
+    case Ctl::Mle: return fromWidgetText(static_cast<QPlainTextEdit*>(w)->toPlainText());
+    case Ctl::Combo: return fromWidgetText(static_cast<QComboBox*>(w)->currentText());
+    case Ctl::Spin: return static_cast<QSpinBox*>(w)->text();
+    case Ctl::Check:
+    case Ctl::Radio:
+    case Ctl::Button: return mnemonicFromQt(static_cast<QAbstractButton*>(w)->text());
+    case Ctl::Group: return mnemonicFromQt(static_cast<QGroupBox*>(w)->title());
+    case Ctl::ListBox: {
+      auto* l = static_cast<QListWidget*>(w);
+      return l->currentItem() ? fromWidgetText(l->currentItem()->text()) : QString();
+    }
+    default: return {};
+  }
+}
+
+bool setControlText(HWIN hw, const QString& text) {
+  QWidget* w = hw->widget;
+  switch (hw->ctl) {
+    case Ctl::Static: {
+      auto* l = static_cast<QLabel*>(w);
+      l->setText(l->buddy() ? mnemonicToQt(toWidgetText(text)) : toWidgetText(text));
+      return true;
+    }
+    case Ctl::Entry: static_cast<QLineEdit*>(w)->setText(toWidgetText(text)); return true;
+    case Ctl::Mle: static_cast<QPlainTextEdit*>(w)->setPlainText(toWidgetText(text)); return true;
+    case Ctl::Combo: {
+      auto* c = static_cast<QComboBox*>(w);
+      if (c->isEditable()) c->setEditText(toWidgetText(text));
+      else c->setCurrentIndex(c->findText(toWidgetText(text), Qt::MatchExactly));
+      return true;
+    }
+    case Ctl::Spin: {
+      auto* s = static_cast<SpinWidget*>(w);
+      if (hw->spinArray) {
+        qsizetype i = hw->spinTexts.indexOf(text);
+        if (i < 0) return false;
+        s->setValue(static_cast<int>(i));
+      } else {
+        bool ok = false;
+        int v = text.trimmed().toInt(&ok);
+        if (!ok) return false;
+        s->setValue(v);
+      }
+      return true;
+    }
+    case Ctl::Check:
+    case Ctl::Radio:
+    case Ctl::Button: static_cast<QAbstractButton*>(w)->setText(mnemonicToQt(text)); return true;
+    case Ctl::Group: static_cast<QGroupBox*>(w)->setTitle(mnemonicToQt(text)); return true;
+    default: return false;
+  }
+}
+
+}  // namespace hostwin
+
+// ---- Dialogs ----------------------------------------------------------------------
+HWIN hostLoadDialog(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, uint32_t id,
+                    void* createData) {
+  if (hostFault("hostLoadDialog")) return nullptr;
+  ensureApp();
+  auto res = resources(module);
+  if (!res) return nullptr;
+  const ResDialog* found = findDialog(*res, id);
+  if (!found) return nullptr;
+  const ResDialog& rd = *found;
+  if (parent && !lookup(parent)) return nullptr;
+  bool top = false;
+  QWidget* qp = qtParent(parent, owner, &top);
+  HWIN p = lookup(parent);
+  bool page = p && p->ctl == Ctl::Notebook;
+  if (page) qp = static_cast<NotebookWidget*>(p->widget.data())->stack;
+  auto* w = new DialogWidget(qp);
+  if (top) w->setWindowFlags(Qt::Dialog);
+  HWIN hw = newWindow(Kind::Dialog, w, top ? nullptr : p, lookup(owner), id);
+  hw->className = "#dialog";
+  hw->proc = proc ? proc : hostDefDialogProc;
+  hw->ownProc = hw->proc;
+  hw->hiddenTemplate = rd.hidden;
+  w->setWindowTitle(QString::fromStdString(rd.title));
+  w->resize(rd.cx, rd.cy);
+  if (!rd.font.empty()) applyFont(hw, toQueue(QString::fromStdString(rd.font)));
+
+  std::vector<HWIN> made;
+  QButtonGroup* radios = nullptr;
+  for (const ResControl& rc : rd.controls) {
+    Ctl kind = kindOf(rc.kind);
+    if (kind == Ctl::None) continue;
+    HWIN c = newWindow(Kind::Control, nullptr, hw, hw, rc.id);
+    c->className = "#" + rc.kind;
+    QString text = QString::fromStdString(rc.text);
+    QWidget* cw = makeControl(c, kind, w, kind == Ctl::Icon ? QString() : text, rc.options);
+    if (!cw) continue;
+    attachWidget(c, cw);
+    cw->setGeometry(rc.x, rc.y, rc.cx, rc.cy);
+    if (kind == Ctl::Icon) {
+      uint32_t pid = static_cast<uint32_t>(std::strtoul(rc.text.c_str(), nullptr, 10));
+      bool ok = false;
+      QPixmap pm = loadPointerPixmap(module, pid, &ok);
+      if (ok) static_cast<QLabel*>(cw)->setPixmap(pm);
+    }
+    if (kind == Ctl::Radio) {
+      if (!radios || rc.options.count("group")) {
+        radios = new QButtonGroup(w);
+        radios->setExclusive(true);
+      }
+      radios->addButton(static_cast<QRadioButton*>(cw));
+      c->radioGroup = radios;
+    } else if (kind != Ctl::Static && kind != Ctl::Group) {
+      radios = nullptr;
+    }
+    if (kind == Ctl::Button && rc.options.count("default")) {
+      w->defaultButton = static_cast<QPushButton*>(cw);
+      static_cast<QPushButton*>(cw)->setDefault(true);
+    }
+    installControlFilter(c);
+    made.push_back(c);
+  }
+  // Group frames lie under the controls they frame.
+  for (HWIN c : made)
+    if (c->ctl == Ctl::Group) c->widget->lower();
+  // A label's mnemonic moves to the next control that takes the focus.
+  for (size_t i = 0; i < made.size(); ++i) {
+    if (made[i]->ctl != Ctl::Static) continue;
+    const ResControl* rc = nullptr;
+    for (const ResControl& r : rd.controls)
+      if (r.id == made[i]->id && r.kind == "static") rc = &r;
+    if (!rc || rc->text.find('~') == std::string::npos) continue;
+    for (size_t j = i + 1; j < made.size(); ++j) {
+      if (!takesFocus(made[j]->ctl)) continue;
+      auto* l = static_cast<QLabel*>(made[i]->widget.data());
+      l->setBuddy(made[j]->widget);
+      l->setText(mnemonicToQt(toWidgetText(QString::fromStdString(rc->text))));
+      break;
+    }
+  }
+  if (top) installHelpKey(w, hw);
+  HWIN focus = nullptr;
+  for (HWIN c : made)
+    if (takesFocus(c->ctl) && c->widget->isEnabled()) {
+      focus = c;
+      break;
+    }
+  if (focus) focus->widget->setFocus(Qt::OtherFocusReason);
+  send(hw, kMsgInitDialog, reinterpret_cast<MsgParam>(focus), reinterpret_cast<MsgParam>(createData));
+  if (!lookup(hw)) return nullptr;
+  if (page) w->hide();
+  else if (!top || !rd.hidden) w->show();
+  return hw;
+}
+
+MsgResult hostProcessDialog(HWIN dialog) {
+  HWIN hw = lookup(dialog);
+  if (!hw || hw->kind != Kind::Dialog || !hw->widget) return -1;
+  hw->dismissed = false;
+  hw->modal = true;
+  hw->widget->setWindowModality(Qt::ApplicationModal);
+  hw->widget->show();
+  hw->widget->raise();
+  hw->widget->activateWindow();
+  runUntil(&hw->dismissed, hw);
+  if (!lookup(hw)) return -1;
+  hw->modal = false;
+  if (hw->widget) hw->widget->setWindowModality(Qt::NonModal);
+  return hw->result;
+}
+
+MsgResult hostDialogBox(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, uint32_t id,
+                        void* createData) {
+  HWIN d = hostLoadDialog(parent, owner, proc, module, id, createData);
+  if (!d) return -1;
+  MsgResult r = hostProcessDialog(d);
+  hostDestroyWindow(d);
+  return r;
+}
+
+bool hostDismissDialog(HWIN dialog, MsgResult result) {
+  HWIN hw = lookup(dialog);
+  if (!hw || hw->kind != Kind::Dialog) return false;
+  hw->result = result;
+  hw->dismissed = true;
+  if (hw->widget) hw->widget->hide();
+  return true;
+}
+
+// ---- Controls -------------------------------------------------------------------------
+HWIN hostDialogItem(HWIN dialog, uint32_t id) { return item(dialog, id); }
+
+MsgResult hostSendItemMessage(HWIN dialog, uint32_t id, uint32_t msg, MsgParam p1, MsgParam p2) {
+  HWIN c = item(dialog, id);
+  return c ? send(c, msg, p1, p2) : 0;
+}
+
+bool hostSetItemText(HWIN dialog, uint32_t id, const char* text) {
+  HWIN c = item(dialog, id);
+  if (!c) return false;
+  return hostSetWindowText(c, text);
+}
+
+size_t hostQueryItemText(HWIN dialog, uint32_t id, char* buffer, size_t size) {
+  HWIN c = item(dialog, id);
+  if (!c) {
+    if (buffer && size) buffer[0] = '\0';
+    return 0;
+  }
+  return hostQueryWindowText(c, buffer, size);
+}
+
+size_t hostQueryItemTextLength(HWIN dialog, uint32_t id) {
+  HWIN c = item(dialog, id);
+  return c ? hostQueryWindowTextLength(c) : 0;
+}
+
+bool hostSetItemTextLimit(HWIN dialog, uint32_t id, size_t limit) {
+  HWIN c = item(dialog, id);
+  if (!c) return false;
+  c->textLimit = limit;
+  if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->setMaxLength(entryMaxLength(limit));
+  else if (c->ctl == Ctl::Combo && static_cast<QComboBox*>(c->widget.data())->lineEdit())
+    static_cast<QComboBox*>(c->widget.data())->lineEdit()->setMaxLength(entryMaxLength(limit));
+  else if (c->ctl != Ctl::Mle) return false;
+  return true;
+}
+
+bool hostEnableItem(HWIN dialog, uint32_t id, bool enable) {
+  HWIN c = item(dialog, id);
+  return c && hostEnableWindow(c, enable);
+}
+
+bool hostShowItem(HWIN dialog, uint32_t id, bool show) {
+  HWIN c = item(dialog, id);
+  return c && hostShowWindow(c, show);
+}
+
+bool hostSetItemFont(HWIN dialog, uint32_t id, const char* font) {
+  HWIN c = item(dialog, id);
+  return c && hostSetFont(c, font);
+}
+
+bool hostSetItemAlignment(HWIN dialog, uint32_t id, uint32_t alignment) {
+  HWIN c = item(dialog, id);
+  if (!c || (c->ctl != Ctl::Static && c->ctl != Ctl::Entry) || alignment > kAlignRight)
+    return false;
+  c->alignment = alignment;
+  applyAlignment(c);
+  return true;
+}
+
+uint32_t hostQueryItemAlignment(HWIN dialog, uint32_t id) {
+  HWIN c = item(dialog, id);
+  return c ? c->alignment : kAlignLeft;
+}
+
+// ---- Lists ----------------------------------------------------------------------------
+namespace {
+
+int sortedPosition(const QStringList& texts, const QString& t, bool ascending) {
+  int n = static_cast<int>(texts.size());
+  for (int i = 0; i < n; ++i) {
+    int c = QString::compare(t, texts[i]);
+    if (ascending ? c < 0 : c > 0) return i;
+  }
+  return n;
+}
+
+QStringList listTexts(HWIN c) {
+  QStringList out;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    for (int i = 0; i < l->count(); ++i) out << fromWidgetText(l->item(i)->text());
+  } else if (auto* cb = qobject_cast<QComboBox*>(c->widget)) {
+    for (int i = 0; i < cb->count(); ++i) out << fromWidgetText(cb->itemText(i));
+  }
+  return out;
+}
+
+HWIN listItem(HWIN dialog, uint32_t id) {
+  HWIN c = item(dialog, id);
+  return c && (c->ctl == Ctl::ListBox || c->ctl == Ctl::Combo) ? c : nullptr;
+}
+
+}  // namespace
+
+int hostListInsert(HWIN dialog, uint32_t id, int where, const char* text) {
+  HWIN c = listItem(dialog, id);
+  if (!c || !text) return kListNone;
+  QString t = fromQueue(text);
+  int count = hostListCount(dialog, id);
+  int pos;
+  if (where == kListEnd) pos = count;
+  else if (where == kListSortAscending || where == kListSortDescending)
+    pos = sortedPosition(listTexts(c), t, where == kListSortAscending);
+  else if (where >= 0) pos = std::min(where, count);
+  else return kListNone;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    QSignalBlocker b(l);
+    l->insertItem(pos, toWidgetText(t));
+  } else {
+    auto* cb = static_cast<QComboBox*>(c->widget.data());
+    keepComboChoice(cb, [&] { cb->insertItem(pos, toWidgetText(t)); });
+  }
+  return pos;
+}
+
+bool hostListSelect(HWIN dialog, uint32_t id, int index, bool select) {
+  HWIN c = listItem(dialog, id);
+  if (!c) return false;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    if (index < 0 || index >= l->count()) {
+      if (!select && index == kListNone) {
+        l->clearSelection();
+        return true;
+      }
+      return false;
+    }
+    if (select) l->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    else l->item(index)->setSelected(false);
+    return true;
+  }
+  auto* cb = static_cast<QComboBox*>(c->widget.data());
+  if (index < kListNone || index >= cb->count()) return false;
+  if (select) cb->setCurrentIndex(index);
+  else if (cb->currentIndex() == index || index == kListNone) cb->setCurrentIndex(-1);
+  return true;
+}
+
+int hostListSelection(HWIN dialog, uint32_t id, int after) {
+  HWIN c = listItem(dialog, id);
+  if (!c) return kListNone;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    for (int i = std::max(0, after + 1); i < l->count(); ++i)
+      if (l->item(i)->isSelected()) return i;
+    return kListNone;
+  }
+  int cur = static_cast<QComboBox*>(c->widget.data())->currentIndex();
+  return cur > after ? cur : kListNone;
+}
+
+int hostListCursor(HWIN dialog, uint32_t id) {
+  HWIN c = listItem(dialog, id);
+  if (!c) return kListNone;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) return l->currentRow();
+  return static_cast<QComboBox*>(c->widget.data())->currentIndex();
+}
+
+size_t hostListItemText(HWIN dialog, uint32_t id, int index, char* buffer, size_t size) {
+  if (buffer && size) buffer[0] = '\0';
+  HWIN c = listItem(dialog, id);
+  if (!c || index < 0) return 0;
+  QStringList texts = listTexts(c);
+  if (index >= texts.size()) return 0;
+  return toQueueBuffer(texts[index], buffer, size);
+}
+
+size_t hostListItemTextLength(HWIN dialog, uint32_t id, int index) {
+  HWIN c = listItem(dialog, id);
+  if (!c || index < 0) return 0;
+  QStringList texts = listTexts(c);
+  return index < texts.size() ? toQueue(texts[index]).size() : 0;
+}
+
+int hostListCount(HWIN dialog, uint32_t id) {
+  HWIN c = listItem(dialog, id);
+  if (!c) return 0;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) return l->count();
+  return static_cast<QComboBox*>(c->widget.data())->count();
+}
+
+bool hostListDeleteAll(HWIN dialog, uint32_t id) {
+  HWIN c = listItem(dialog, id);
+  if (!c) return false;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    QSignalBlocker b(l);
+    l->clear();
+  } else {
+    auto* cb = static_cast<QComboBox*>(c->widget.data());
+    QSignalBlocker b1(cb);
+    QSignalBlocker b2(cb->lineEdit());
+    QString text = cb->isEditable() ? cb->currentText() : QString();
+    cb->clear();
+    if (cb->isEditable()) cb->setEditText(text);
+  }
+  return true;
+}
+
+bool hostListDelete(HWIN dialog, uint32_t id, int index) {
+  HWIN c = listItem(dialog, id);
+  if (!c || index < 0 || index >= hostListCount(dialog, id)) return false;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    QSignalBlocker b(l);
+    delete l->takeItem(index);
+  } else {
+    auto* cb = static_cast<QComboBox*>(c->widget.data());
+    keepComboChoice(cb, [&] { cb->removeItem(index); });
+  }
+  return true;
+}
+
+// ---- Spin buttons -----------------------------------------------------------------------
+bool hostSpinSetArray(HWIN dialog, uint32_t id, const char* const* texts, int count) {
+  HWIN c = ctlItem(dialog, id, Ctl::Spin);
+  if (!c || count < 0 || (count && !texts)) return false;
+  auto* s = static_cast<SpinWidget*>(c->widget.data());
+  c->spinTexts.clear();
+  for (int i = 0; i < count; ++i) c->spinTexts << fromQueue(texts[i]);
+  c->spinArray = true;
+  {
+    QSignalBlocker b(s);
+    s->setRange(0, std::max(0, count - 1));
+    s->setValue(0);
+  }
+  s->refreshText();
+  return true;
+}
+
+bool hostSpinSetRange(HWIN dialog, uint32_t id, long low, long high) {
+  HWIN c = ctlItem(dialog, id, Ctl::Spin);
+  if (!c || low > high) return false;
+  auto* s = static_cast<SpinWidget*>(c->widget.data());
+  c->spinArray = false;
+  c->spinTexts.clear();
+  QSignalBlocker b(s);
+  s->setRange(static_cast<int>(std::max<long>(low, INT_MIN)),
+              static_cast<int>(std::min<long>(high, INT_MAX)));
+  s->refreshText();
+  return true;
+}
+
+bool hostSpinSetCurrent(HWIN dialog, uint32_t id, long value) {
+  HWIN c = ctlItem(dialog, id, Ctl::Spin);
+  if (!c) return false;
+  auto* s = static_cast<SpinWidget*>(c->widget.data());
+  if (value < s->minimum() || value > s->maximum()) return false;
+  s->setValue(static_cast<int>(value));
+  return true;
+}
+
+long hostSpinQueryCurrent(HWIN dialog, uint32_t id) {
+  HWIN c = ctlItem(dialog, id, Ctl::Spin);
+  if (!c) return 0;
+  return static_cast<SpinWidget*>(c->widget.data())->value();
+}
+
+// ---- Check boxes and radio buttons -------------------------------------------------------
+bool hostSetCheck(HWIN dialog, uint32_t id, int state) {
+  HWIN c = item(dialog, id);
+  if (!c || (c->ctl != Ctl::Check && c->ctl != Ctl::Radio)) return false;
+  auto* b = static_cast<QAbstractButton*>(c->widget.data());
+  if (c->radioGroup && !state && b->isChecked()) {
+    // An exclusive group refuses to clear its checked button.
+    c->radioGroup->setExclusive(false);
+    b->setChecked(false);
+    c->radioGroup->setExclusive(true);
+    return true;
+  }
+  b->setChecked(state != 0);
+  return true;
+}
+
+int hostQueryCheck(HWIN dialog, uint32_t id) {
+  HWIN c = item(dialog, id);
+  if (!c || (c->ctl != Ctl::Check && c->ctl != Ctl::Radio)) return 0;
+  return static_cast<QAbstractButton*>(c->widget.data())->isChecked() ? 1 : 0;
+}
+
+// ---- Notebook ------------------------------------------------------------------------------
+namespace {
+
+NotebookWidget* notebook(HWIN nb, HWIN* hw) {
+  HWIN c = lookup(nb);
+  if (!c || c->ctl != Ctl::Notebook || !c->widget) return nullptr;
+  *hw = c;
+  return static_cast<NotebookWidget*>(c->widget.data());
+}
+
+int pageIndex(HWIN hw, PageId page) {
+  for (size_t i = 0; i < hw->pages.size(); ++i)
+    if (hw->pages[i].id == page) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+PageId hostNotebookInsertPage(HWIN nb, uint32_t style, uint32_t where, PageId relativeTo) {
+  HWIN hw;
+  NotebookWidget* w = notebook(nb, &hw);
+  if (!w) return 0;
+  int n = static_cast<int>(hw->pages.size());
+  int pos;
+  switch (where) {
+    case kPageFirst: pos = 0; break;
+    case kPageLast: pos = n; break;
+    case kPageNext:
+    case kPagePrev: {
+      int r = pageIndex(hw, relativeTo);
+      if (r < 0) return 0;
+      pos = where == kPageNext ? r + 1 : r;
+      break;
+    }
+    default: return 0;
+  }
+  NotebookPage p;
+  p.id = hw->nextPage++;
+  p.style = style;
+  hw->pages.insert(hw->pages.begin() + pos, p);
+  bool wasEmpty = n == 0;
+  {
+    QSignalBlocker b(w->bar);
+    w->bar->insertTab(pos, QString());
+  }
+  if (wasEmpty) {
+    w->shown = 0;
+    w->showPage(0);
+  } else if (pos <= w->shown) {
+    ++w->shown;
+  }
+  return p.id;
+}
+
+bool hostNotebookSetTabText(HWIN nb, PageId page, const char* text) {
+  HWIN hw;
+  NotebookWidget* w = notebook(nb, &hw);
+  int i = w ? pageIndex(hw, page) : -1;
+  if (i < 0) return false;
+  hw->pages[i].tab = mnemonicToQt(fromQueue(text ? text : ""));
+  w->bar->setTabText(i, hw->pages[i].tab);
+  return true;
+}
+
+bool hostNotebookSetStatusText(HWIN nb, PageId page, const char* text) {
+  HWIN hw;
+  NotebookWidget* w = notebook(nb, &hw);
+  int i = w ? pageIndex(hw, page) : -1;
+  if (i < 0) return false;
+  hw->pages[i].status = fromQueue(text ? text : "");
+  if (i == w->bar->currentIndex()) w->showPage(i);
+  return true;
+}
+
+bool hostNotebookSetPageWindow(HWIN nb, PageId page, HWIN window) {
+  HWIN hw;
+  NotebookWidget* w = notebook(nb, &hw);
+  int i = w ? pageIndex(hw, page) : -1;
+  HWIN pw = lookup(window);
+  if (i < 0 || (window && (!pw || !pw->widget))) return false;
+  if (HWIN old = lookup(hw->pages[i].window); old && old->widget && old != pw) {
+    w->stack->removeWidget(old->widget);
+    old->widget->hide();
+  }
+  hw->pages[i].window = pw;
+  if (pw) {
+    w->stack->addWidget(pw->widget);
+    if (i != w->bar->currentIndex()) pw->widget->hide();
+  }
+  if (i == w->bar->currentIndex()) w->showPage(i);
+  return true;
+}
+
+HWIN hostNotebookPageWindow(HWIN nb, PageId page) {
+  HWIN hw;
+  NotebookWidget* w = notebook(nb, &hw);
+  int i = w ? pageIndex(hw, page) : -1;
+  return i < 0 ? nullptr : lookup(hw->pages[i].window);
+}
+
+bool hostNotebookTurnTo(HWIN nb, PageId page) {
+  HWIN hw;
+  NotebookWidget* w = notebook(nb, &hw);
+  int i = w ? pageIndex(hw, page) : -1;
+  if (i < 0) return false;
+  if (i == w->bar->currentIndex()) return true;
+  w->turning(w->bar->currentIndex(), i);
+  if (!lookup(hw)) return false;
+  w->bar->setCurrentIndex(i);
+  return true;
+}
+
+PageId hostNotebookTopPage(HWIN nb) {
+  HWIN hw;
+  NotebookWidget* w = notebook(nb, &hw);
+  return w ? w->idAt(w->bar->currentIndex()) : 0;
+}
+
+PageId hostNotebookQueryPage(HWIN nb, uint32_t which, PageId relativeTo) {
+  HWIN hw;
+  NotebookWidget* w = notebook(nb, &hw);
+  if (!w || hw->pages.empty()) return 0;
+  switch (which) {
+    case kPageFirst: return hw->pages.front().id;
+    case kPageLast: return hw->pages.back().id;
+    case kPageNext:
+    case kPagePrev: {
+      int i = pageIndex(hw, relativeTo);
+      if (i < 0) return 0;
+      return w->idAt(which == kPageNext ? i + 1 : i - 1);
+    }
+    default: return 0;
+  }
+}
+
+int hostNotebookPageCount(HWIN nb) {
+  HWIN hw;
+  NotebookWidget* w = notebook(nb, &hw);
+  return w ? static_cast<int>(hw->pages.size()) : 0;
+}
+
+bool hostNotebookSetTabSize(HWIN nb, uint32_t which, int width, int height) {
+  HWIN hw;
+  NotebookWidget* w = notebook(nb, &hw);
+  if (!w || which < kTabMajor || which > kTabPageButton || width < 0 || height < 0) return false;
+  hw->tabSize[which][0] = width;
+  hw->tabSize[which][1] = height;
+  // Major tabs are the tab bar's; this notebook has no minor tabs or page buttons.
+  if (which == kTabMajor)
+    w->bar->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: %1px; min-height: %2px; }")
+                              .arg(width)
+                              .arg(height));
+  return true;
+}

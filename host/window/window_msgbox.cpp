@@ -1,0 +1,135 @@
+// Message boxes.
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "host/kernel/settings.h"
+#include "host/window/window_impl.h"
+
+using namespace hostwin;
+
+namespace {
+
+const char* iconName(uint32_t style) {
+  switch (style & kMbIconMask) {
+    case kMbError: return "error";
+    case kMbWarning: return "warning";
+    case kMbInformation: return "information";
+    case kMbQuery: return "query";
+    default: return "none";
+  }
+}
+
+QString defaultTitle(uint32_t style) {
+  switch (style & kMbIconMask) {
+    case kMbError: return QStringLiteral("Error");
+    case kMbWarning: return QStringLiteral("Warning");
+    case kMbInformation: return QStringLiteral("Information");
+    case kMbQuery: return QStringLiteral("Question");
+    default: return QStringLiteral("Message");
+  }
+}
+
+std::string escaped(const QString& t) {
+  std::string out;
+  for (char c : t.toStdString()) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\\') out += "\\\\";
+    else out += c;
+  }
+  return out;
+}
+
+// Every line laid out on its own in the no-bidi configuration.
+QString boxText(const QString& text) {
+  QStringList lines = text.split(u'\n');
+  for (QString& l : lines) l = toWidgetText(l);
+  return lines.join(u'\n');
+}
+
+}  // namespace
+
+uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* title,
+                        uint32_t windowId, uint32_t style) {
+  ensureApp();
+  QString body = fromQueue(text ? text : "");
+  QString head = title ? fromQueue(title) : defaultTitle(style);
+  uint32_t buttonsKind = style & 0x000F;
+  std::string buttons = buttonsKind == kMbOkCancel ? "ok,cancel" : buttonsKind == kMbYesNo ? "yes,no" : "ok";
+  if (style & kMbHelp) buttons += ",help";
+  uint32_t answer = buttonsKind == kMbYesNo ? kMbidYes : kMbidOk;
+
+  if (!hostSetting("messagebox_record").empty()) {
+    if ((style & kMbHelp) && hostSettingBool("messagebox_press_help", false))
+      hostCallHelpHook(kHelpModeWindow, static_cast<int32_t>(windowId), 0, nullptr);
+    appendRecord("messagebox_record",
+                 "messagebox id=" + std::to_string(windowId) + " owner=" + describeWindow(owner) +
+                     " icon=" + iconName(style) + " buttons=" + buttons +
+                     " title=" + (title ? escaped(head) : std::string("(default)")) +
+                     " text=" + escaped(body));
+    return answer;
+  }
+
+  (void)parent;
+  HWIN o = lookup(owner);
+  QWidget* ow = o && o != desktop() && o->widget ? o->widget->window() : nullptr;
+  QDialog box(ow);
+  box.setWindowTitle(head);
+  box.setModal(true);
+  auto* lay = new QVBoxLayout(&box);
+  auto* row = new QHBoxLayout;
+  QStyle::StandardPixmap sp = QStyle::SP_CustomBase;
+  switch (style & kMbIconMask) {
+    case kMbError: sp = QStyle::SP_MessageBoxCritical; break;
+    case kMbWarning: sp = QStyle::SP_MessageBoxWarning; break;
+    case kMbInformation: sp = QStyle::SP_MessageBoxInformation; break;
+    case kMbQuery: sp = QStyle::SP_MessageBoxQuestion; break;
+    default: break;
+  }
+  if (sp != QStyle::SP_CustomBase) {
+    auto* icon = new QLabel(&box);
+    icon->setPixmap(box.style()->standardIcon(sp).pixmap(32, 32));
+    icon->setAlignment(Qt::AlignTop);
+    row->addWidget(icon);
+  }
+  auto* label = new QLabel(boxText(body), &box);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  row->addWidget(label, 1);
+  lay->addLayout(row);
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->addStretch(1);
+  auto add = [&](const QString& t, int result) {
+    auto* b = new QPushButton(t, &box);
+    buttonRow->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, &box, [&box, result] { box.done(result); });
+    return b;
+  };
+  QPushButton* first = nullptr;
+  if (buttonsKind == kMbYesNo) {
+    first = add(QStringLiteral("&Yes"), kMbidYes);
+    add(QStringLiteral("&No"), kMbidNo);
+  } else {
+    first = add(QStringLiteral("OK"), kMbidOk);
+    if (buttonsKind == kMbOkCancel) add(QStringLiteral("Cancel"), kMbidCancel);
+  }
+  first->setDefault(true);
+  if (style & kMbHelp) {
+    auto* help = new QPushButton(QStringLiteral("Help"), &box);
+    help->setAutoDefault(false);
+    buttonRow->addWidget(help);
+    QObject::connect(help, &QPushButton::clicked, [windowId, &box] {
+      QRect g = box.geometry();
+      WinRect pos{g.x(), g.y(), g.width(), g.height()};
+      hostCallHelpHook(kHelpModeWindow, static_cast<int32_t>(windowId), 0, &pos);
+    });
+  }
+  lay->addLayout(buttonRow);
+  int r = box.exec();
+  if (r == QDialog::Rejected) r = buttonsKind == kMbOk ? kMbidOk : buttonsKind == kMbYesNo ? kMbidNo : kMbidCancel;
+  return static_cast<uint32_t>(r);
+}

@@ -1,0 +1,127 @@
+#include "taverin/common/errors.h"
+
+#include <cstdio>
+
+#include "host/window/window.h"
+#include "taverin/common/shell.h"
+
+namespace {
+
+using enum ErrorOwner;
+using enum ErrorThen;
+using S = ErrorSite;
+
+// One line for every location code, in code order.
+constexpr ErrorEntry kErrors[] = {
+    {S::BufferAllocation, 3004, Desktop, Fatal},
+    {S::StartupConverter, 3003, Desktop, Fatal},
+    {S::SystemLocaleList, 3002, Desktop, Fatal},
+    {S::UserLocaleList, 3002, Desktop, Fatal},
+    {S::LanguageListMissing, 3005, Desktop, Fatal},
+    {S::CollationListMissing, 3005, Desktop, Fatal},
+    {S::MainWindowCreate, 3005, Desktop, Fatal},
+    {S::HelpSetup, 3026, Desktop, RestartClock},
+    {S::ContainerCreate, 3005, Client, Fatal},
+    {S::LocalePointer, 3005, Client, Fatal},
+    {S::DefaultLocaleOpen, 3006, Client, Fatal},
+    {S::DefaultLocaleName, 3007, Client, Fatal},
+    {S::UserLocaleInsert, 3016, Client, Fatal},
+    {S::DefaultLocaleMake, 3016, Client, Fatal},
+    {S::MainTitle, 3005, Client, Fatal},
+    {S::TabTextsMissing, 3005, Client, Fatal},
+    {S::StatusTextsMissing, 3005, Client, Fatal},
+    {S::NotebookDialog, 3008, Client, Fatal},
+    // A command with nothing selected ends nothing: the user picks an icon
+    // and tries again, and no edit is lost.
+    {S::DeleteNoSelection, 3011, Caller, RestartClock},
+    {S::DeleteCommit, 3009, Caller, RestartClock},
+    {S::OpenNoSelection, 3012, Caller, RestartClock},
+    {S::OpenLocale, 3006, Caller, Fatal},
+    {S::OpenConverter, 3024, Caller, RestartClock},
+    {S::OpenBackup, 3023, Caller, RestartClock},
+    {S::DefaultNoSelection, 3013, Caller, RestartClock},
+    {S::DefaultNational, 3014, Caller, RestartClock},
+    {S::DefaultDefaultNational, 3014, Caller, RestartClock},
+    {S::DefaultLocaleFile, 3014, Caller, RestartClock},
+    {S::JavaNoSelection, 3027, Caller, RestartClock},
+    {S::JavaGenerate, 3027, Caller, RestartClock},
+    {S::EnterLocale, 3006, Caller, Fatal},
+    {S::EnterConverter, 3024, Caller, RestartClock},
+    {S::EnterBackup, 3023, Caller, RestartClock},
+    {S::RecordNameMemory, 3004, Client, GoOn},
+    {S::RecordTextMemory, 3004, Client, GoOn},
+    {S::RecordDescription, 3007, Client, GoOn},
+    {S::RecordDescriptionMemory, 3004, Client, GoOn},
+    {S::DragLocale, 3006, Client, GoOn},
+    {S::DragCodepage, 3007, Client, GoOn},
+    {S::DragInfo, 3017, Client, GoOn},
+    {S::TimeFormatEmpty, 3018, Client, RestartClock},
+    {S::TimeFormatEmptyAfterEdit, 3018, Caller, RestartClock},
+    {S::TimeWrite, 3009, Caller, RestartClock},
+    {S::TimeReopen, 3006, Caller, Fatal},
+    {S::MessagesWrite, 3009, Caller, RestartClock},
+    {S::MessagesReopen, 3006, Caller, Fatal},
+    {S::DateWrite, 3009, Caller, RestartClock},
+    {S::DateReopen, 3006, Caller, Fatal},
+    {S::MonetaryWrite, 3009, Caller, RestartClock},
+    {S::MonetaryReopen, 3006, Caller, Fatal},
+    {S::NumericWrite, 3009, Caller, RestartClock},
+    {S::NumericReopen, 3006, Caller, Fatal},
+    {S::CollationWrite, 3009, Caller, RestartClock},
+    {S::CollationReopen, 3006, Caller, Fatal},
+    {S::AdvancedWrite, 3019, Caller, RestartClock},
+    {S::AdvancedReopen, 3006, Caller, Fatal},
+    {S::AdvancedShow, 3006, Caller, Fatal},
+    {S::CountryRebase, 3020, Caller, RestartClock},
+    {S::CountryRebaseSelf, 3021, Caller, Fatal},
+    {S::CountryRebaseOpen, 3006, Caller, Fatal},
+    {S::CountryConverter, 3024, Caller, RestartClock},
+    {S::CountryWrite, 3009, Caller, RestartClock},
+    {S::CountryReopen, 3006, Caller, Fatal},
+    {S::NewLocaleBase, 3006, Caller, Fatal},
+    // The dialog stays open; the clock must not stay stopped behind it.
+    {S::NewLocaleExists, 3010, Caller, RestartClock},
+    {S::NewLocaleRefused, 3021, Caller, RestartClock},
+    {S::NewLocaleCommit, 3009, Caller, RestartClock},
+    {S::NewLocaleOpen, 3006, Caller, Fatal},
+    {S::NewLocaleConverter, 3024, Caller, RestartClock},
+    {S::NotebookCommit, 3009, Caller, RestartClock},
+    {S::UndoRestore, 3022, Caller, RestartClock},
+    {S::UndoOpen, 3006, Caller, Fatal},
+    {S::UndoConverter, 3024, Caller, RestartClock},
+    {S::UndoBackup, 3023, Caller, RestartClock},
+    {S::NewLocaleBackup, 3023, Caller, RestartClock},
+};
+
+// The table is indexed by code: a gap or a line out of order would hand a
+// caller another place's message.
+constexpr bool TableInCodeOrder() {
+  int expected = 1;
+  for (const ErrorEntry& entry : kErrors)
+    if (static_cast<int>(entry.site) != expected++) return false;
+  return true;
+}
+static_assert(TableInCodeOrder(), "one entry per location code, in code order");
+static_assert(std::size(kErrors) == 75);
+
+}  // namespace
+
+const ErrorEntry& ErrorEntryOf(ErrorSite site) {
+  return kErrors[static_cast<int>(site) - 1];
+}
+
+void ErrorLocationCode(ErrorSite site, char* code) {
+  snprintf(code, 12, "TAVERIN %03d", static_cast<int>(site));
+}
+
+void ReportError(ErrorSite site, HWIN caller) {
+  const ErrorEntry& entry = ErrorEntryOf(site);
+  char code[12];
+  ErrorLocationCode(site, code);
+  HWIN owner = caller;
+  if (entry.owner == ErrorOwner::Desktop) owner = hostDesktop();
+  if (entry.owner == ErrorOwner::Client) owner = hwndClient;
+  DisplayError(entry.message, code, owner);
+  if (entry.then == ErrorThen::RestartClock) RestartClockTimer();
+  if (entry.then == ErrorThen::Fatal) EndProgram();
+}
