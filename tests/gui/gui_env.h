@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "host/kernel/settings.h"
 #include "host/window/window.h"
 #include "taverin/taverin/mainwin.h"
@@ -92,7 +94,9 @@ struct HostRoot {
     hostReloadSettings();
   }
   // Windows the test destroyed go now, not in the next test's events.
-  ~HostRoot() { hostProcessPending(); }
+  ~HostRoot() {
+    if (QCoreApplication::instance() != nullptr) hostProcessPending();
+  }
   HostRoot(const HostRoot&) = delete;
   HostRoot& operator=(const HostRoot&) = delete;
 
