@@ -8,11 +8,11 @@
 #include "host/kernel/fault.h"
 #include "host/kernel/kernel.h"
 #include "host/locale/locale.h"
-#include "host/profile/profile.h"
 #include "host/window/window.h"
 #include "taverin/common/globals.h"
 #include "taverin/taverin/mainwin.h"
 #include "tests/gui/gui_env.h"
+#include "tests/support/peer.h"
 
 using guitest::AnyLineHas;
 using guitest::HostRoot;
@@ -50,25 +50,15 @@ void ContextMenuOn(const std::string& name) {
                   reinterpret_cast<MsgParam>(&notice));
 }
 
-std::vector<std::string> UserLocales() {
-  std::vector<std::string> names;
-  UniChar list[4096];
-  if (listLocales(kUserLocales, list, 4096) != kLocaleOk) return names;
-  for (const UniChar* p = list; *p; p += uniStrlen(p) + 1)
-    names.emplace_back(p, p + uniStrlen(p));
-  return names;
-}
+// What is stored, as another process sees it.
+std::vector<std::string> UserLocales() { return peer::UserLocales(); }
 
 void MakeUser(const std::u16string& name, const std::u16string& source) {
   ASSERT_EQ(makeUserLocale(name.c_str(), source.c_str()), kLocaleOk);
   ASSERT_EQ(commitUserLocales(), kLocaleOk);
 }
 
-std::string Profile(const char* app, const char* key) {
-  char value[256] = "";
-  queryProfileString(kUserProfile, app, key, nullptr, value, sizeof value);
-  return value;
-}
+std::string Profile(const char* app, const char* key) { return peer::Profile(app, key); }
 
 TEST(Commands, DeleteDownToTheLastLocale) {
   HostRoot root;

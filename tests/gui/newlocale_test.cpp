@@ -14,6 +14,7 @@
 #include "taverin/common/items.h"
 #include "taverin/taverin/mainwin.h"
 #include "tests/gui/gui_env.h"
+#include "tests/support/peer.h"
 
 using guitest::AnyLineHas;
 using guitest::HostRoot;
@@ -27,17 +28,6 @@ std::string Selected() {
   return r != nullptr && r->iconText != nullptr ? r->iconText : "";
 }
 
-std::u16string Item(const std::u16string& locale, int item) {
-  LocaleObject object = nullptr;
-  if (openLocale(locale.c_str(), &object) != kLocaleOk) return u"<none>";
-  UniChar* value = nullptr;
-  std::u16string text = u"<none>";
-  if (queryLocaleItem(object, item, &value) == kLocaleOk) text = value;
-  freeHostMemory(value);
-  closeLocale(object);
-  return text;
-}
-
 struct NewCase {
   const char* name;
   const char* typed;
@@ -45,7 +35,7 @@ struct NewCase {
   const char* box;              // "id code" parts of the expected box, or nullptr
   const char* box2;
   bool created;
-  const char16_t* localeName;   // item 100 of the new locale
+  const char* localeName;       // item 100 of the new locale
 };
 
 std::ostream& operator<<(std::ostream& out, const NewCase& c) { return out << c.name; }
@@ -79,11 +69,13 @@ TEST_P(NewLocale, CreateFromTheSelectedLocale) {
     EXPECT_EQ(IconTexts(), (std::vector<std::string>{"en_US", c.typed}));
     EXPECT_EQ(Selected(), c.typed);
     EXPECT_FALSE(hostIsWindowVisible(dialog));
-    std::string typed = c.typed;
-    EXPECT_EQ(Item(std::u16string(typed.begin(), typed.end()), LocaleName), c.localeName);
+    // Committed: another process finds it, made from the base.
+    EXPECT_EQ(peer::UserLocales(), (std::vector<std::string>{"en_US", c.typed}));
+    EXPECT_EQ(peer::Item(c.typed, LocaleName), c.localeName);
   } else {
     EXPECT_EQ(IconTexts(), std::vector<std::string>{"en_US"});
     EXPECT_TRUE(hostIsWindowVisible(dialog));
+    EXPECT_EQ(peer::UserLocales(), std::vector<std::string>{"en_US"});
   }
   ShutDownInteractive();
 }
@@ -91,9 +83,9 @@ TEST_P(NewLocale, CreateFromTheSelectedLocale) {
 INSTANTIATE_TEST_SUITE_P(
     Names, NewLocale,
     ::testing::Values(
-        NewCase{"Copy", "mine", nullptr, nullptr, nullptr, true, u"en_US"},
+        NewCase{"Copy", "mine", nullptr, nullptr, nullptr, true, "en_US"},
         // A system locale's name: made from that locale itself.
-        NewCase{"SystemName", "fr_FR", nullptr, nullptr, nullptr, true, u"fr_FR"},
+        NewCase{"SystemName", "fr_FR", nullptr, nullptr, nullptr, true, "fr_FR"},
         NewCase{"Empty", "", nullptr, nullptr, nullptr, false, nullptr},
         NewCase{"InContainer", "en_US", nullptr, "3010", "TAVERIN 065", false, nullptr},
         NewCase{"InContainerOtherCase", "EN_us", nullptr, "3010", "TAVERIN 065", false, nullptr},
