@@ -319,7 +319,7 @@ HHELP hostCreateHelpInstance(HCONN conn, const HelpInit* init, uint32_t* rc) {
   uint32_t dummy;
   if (!rc) rc = &dummy;
   *rc = kHelpBadArgument;
-  if (hostFault("hostCreateHelpInstance")) {
+  if (hostFault(FaultPoint::CreateHelpInstance)) {
     *rc = kHelpNoLibrary;
     return nullptr;
   }
@@ -361,7 +361,7 @@ bool hostDestroyHelpInstance(HHELP help) {
 }
 
 bool hostAssociateHelp(HHELP help, HWIN frame) {
-  if (!help || hostFault("hostAssociateHelp")) return false;
+  if (!help || hostFault(FaultPoint::AssociateHelp)) return false;
   if (frame && !lookup(frame)) return false;
   help->frame = frame ? frame : desktop();
   return true;

@@ -318,7 +318,7 @@ struct HostDragInfo {
 };
 
 DragInfo hostAllocDragInfo(HWIN source, int items) {
-  if (hostFault("hostAllocDragInfo")) return nullptr;
+  if (hostFault(FaultPoint::AllocDragInfo)) return nullptr;
   if (items <= 0 || items > 1024) return nullptr;
   auto* d = new HostDragInfo;
   d->source = lookup(source);

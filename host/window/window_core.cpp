@@ -735,7 +735,7 @@ HWIN hostCreateFrame(HWIN parent, uint32_t style, uint32_t frameFlags, const cha
                      const char* title, uint32_t clientStyle, HMODULE module, uint32_t resId,
                      HWIN* client) {
   if (client) *client = nullptr;
-  if (hostFault("hostCreateFrame")) return nullptr;
+  if (hostFault(FaultPoint::CreateFrame)) return nullptr;
   ensureApp();
   if (clientClass && *clientClass && !g_classes.count(clientClass)) return nullptr;
   std::shared_ptr<const ResModule> res;
@@ -807,12 +807,12 @@ HWIN hostCreateFrame(HWIN parent, uint32_t style, uint32_t frameFlags, const cha
 HWIN hostCreateWindow(HWIN parent, const char* className, const char* text, uint32_t style, int x,
                       int y, int cx, int cy, HWIN owner, HWIN behind, uint32_t id,
                       void* createData) {
-  if (hostFault("hostCreateWindow")) return nullptr;
+  if (hostFault(FaultPoint::CreateWindow)) return nullptr;
   if (!className) return nullptr;
   ensureApp();
   if (parent && !lookup(parent)) return nullptr;
   std::string cls(className);
-  if (cls == kClassContainer && hostFault("hostCreateContainer")) return nullptr;
+  if (cls == kClassContainer && hostFault(FaultPoint::CreateContainer)) return nullptr;
   bool top = false;
   QWidget* qp = qtParent(parent, owner, &top);
   HWIN hw = nullptr;

@@ -438,7 +438,7 @@ bool setControlText(HWIN hw, const QString& text) {
 // ---- Dialogs ----------------------------------------------------------------------
 HWIN hostLoadDialog(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, uint32_t id,
                     void* createData) {
-  if (hostFault("hostLoadDialog")) return nullptr;
+  if (hostFault(FaultPoint::LoadDialog)) return nullptr;
   ensureApp();
   auto res = resources(module);
   if (!res) return nullptr;

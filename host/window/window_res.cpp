@@ -347,7 +347,7 @@ QPixmap loadPointerPixmap(HMODULE module, uint32_t id, bool* ok) {
 
 size_t hostLoadString(HMODULE module, uint32_t id, char* buffer, size_t size) {
   if (buffer && size) buffer[0] = '\0';
-  if (hostFault("hostLoadString")) return 0;
+  if (hostFault(FaultPoint::LoadString)) return 0;
   auto res = resources(module);
   if (!res || !buffer || !size) return 0;
   auto it = res->strings.find(id);
@@ -356,7 +356,7 @@ size_t hostLoadString(HMODULE module, uint32_t id, char* buffer, size_t size) {
 }
 
 const char* hostLoadList(HMODULE module, uint32_t id) {
-  if (hostFault("hostLoadList")) return nullptr;
+  if (hostFault(FaultPoint::LoadList)) return nullptr;
   auto res = resources(module);
   if (!res) return nullptr;
   auto it = res->lists.find(id);
@@ -384,7 +384,7 @@ const char* hostLoadList(HMODULE module, uint32_t id) {
 
 HPOINTER hostLoadPointer(HWIN desktop, HMODULE module, uint32_t id) {
   (void)desktop;
-  if (hostFault("hostLoadPointer")) return nullptr;
+  if (hostFault(FaultPoint::LoadPointer)) return nullptr;
   ensureApp();
   bool ok = false;
   QPixmap pm = loadPointerPixmap(module, id, &ok);
@@ -402,7 +402,7 @@ bool hostDestroyPointer(HPOINTER pointer) {
 }
 
 HWIN hostLoadMenu(HWIN owner, HMODULE module, uint32_t id) {
-  if (hostFault("hostLoadMenu")) return nullptr;
+  if (hostFault(FaultPoint::LoadMenu)) return nullptr;
   ensureApp();
   auto res = resources(module);
   if (!res) return nullptr;

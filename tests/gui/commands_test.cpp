@@ -125,7 +125,7 @@ TEST(Commands, DeleteCommitFailureDeletesNothing) {
   MakeUser(u"mine", u"fr_FR");
   StartInteractive();
   Select("mine");
-  hostArmFault("commitUserLocales", 1);
+  hostArmFault(FaultPoint::CommitUserLocales, 1);
   Command(kCmdDelete);
   EXPECT_TRUE(AnyLineHas(root.Boxes(), {"3009", "TAVERIN 020"})) << Joined(root.Boxes());
   EXPECT_EQ(IconTexts(), (std::vector<std::string>{"mine", "en_US"}));
@@ -169,7 +169,7 @@ TEST(Commands, MakeDefaultReportsEachFailedWriterAndGoesOn) {
   StartInteractive();
   Select("en_US");
   // Every profile write fails; the default file and WIN.INI are still written.
-  hostArmFault("writeProfileString", 1, true);
+  hostArmFault(FaultPoint::WriteProfileString, 1, true);
   Command(kCmdMakeDefault);
   hostClearFaults();
   auto boxes = root.Boxes();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ std::string Selected() {
 struct NewCase {
   const char* name;
   const char* typed;
-  const char* fault;            // host operation that fails once, or nullptr
+  std::optional<FaultPoint> fault;  // fails once
   const char* box;              // "id code" parts of the expected box, or nullptr
   const char* box2;
   bool created;
@@ -54,7 +55,7 @@ TEST_P(NewLocale, CreateFromTheSelectedLocale) {
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(hostIsWindowVisible(dialog));
   hostSetItemText(dialog, 200, c.typed);
-  if (c.fault != nullptr) hostArmFault(c.fault, 1);
+  if (c.fault) hostArmFault(*c.fault, 1);
   hostSendMessage(dialog, kMsgCommand, 400, kCmdSrcButton);
   hostClearFaults();
 
@@ -83,14 +84,14 @@ TEST_P(NewLocale, CreateFromTheSelectedLocale) {
 INSTANTIATE_TEST_SUITE_P(
     Names, NewLocale,
     ::testing::Values(
-        NewCase{"Copy", "mine", nullptr, nullptr, nullptr, true, "en_US"},
+        NewCase{"Copy", "mine", std::nullopt, nullptr, nullptr, true, "en_US"},
         // A system locale's name: made from that locale itself.
-        NewCase{"SystemName", "fr_FR", nullptr, nullptr, nullptr, true, "fr_FR"},
-        NewCase{"Empty", "", nullptr, nullptr, nullptr, false, nullptr},
-        NewCase{"InContainer", "en_US", nullptr, "3010", "TAVERIN 065", false, nullptr},
-        NewCase{"InContainerOtherCase", "EN_us", nullptr, "3010", "TAVERIN 065", false, nullptr},
-        NewCase{"Refused", "no good!", nullptr, "3021", "TAVERIN 066", false, nullptr},
-        NewCase{"NotCommitted", "mine", "commitUserLocales", "3009", "TAVERIN 067", false,
+        NewCase{"SystemName", "fr_FR", std::nullopt, nullptr, nullptr, true, "fr_FR"},
+        NewCase{"Empty", "", std::nullopt, nullptr, nullptr, false, nullptr},
+        NewCase{"InContainer", "en_US", std::nullopt, "3010", "TAVERIN 065", false, nullptr},
+        NewCase{"InContainerOtherCase", "EN_us", std::nullopt, "3010", "TAVERIN 065", false, nullptr},
+        NewCase{"Refused", "no good!", std::nullopt, "3021", "TAVERIN 066", false, nullptr},
+        NewCase{"NotCommitted", "mine", FaultPoint::CommitUserLocales, "3009", "TAVERIN 067", false,
                 nullptr}),
     [](const ::testing::TestParamInfo<NewCase>& info) { return info.param.name; });
 

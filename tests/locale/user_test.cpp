@@ -161,10 +161,10 @@ TEST_F(UserLocale, BadInputWritesNothing) {
   EXPECT_EQ(deleteUserLocale(u"de_DE"), kLocaleNotUser);
   EXPECT_EQ(itemOf("mine", 44), ",");
   EXPECT_EQ(itemOf("de_DE", 44), ",");
-  hostArmFault("setUserLocaleItem", 1);
+  hostArmFault(FaultPoint::SetUserLocaleItem, 1);
   EXPECT_NE(setUserLocaleItem(u"mine", 44, kItemUcs, v.c_str()), 0);
   EXPECT_EQ(itemOf("mine", 44), ",");
-  hostArmFault("commitUserLocales", 1);
+  hostArmFault(FaultPoint::CommitUserLocales, 1);
   EXPECT_NE(commitUserLocales(), 0);
   EXPECT_EQ(runPeer({"list"}), "");
   EXPECT_EQ(commitUserLocales(), 0);  // still pending, written now
