@@ -61,7 +61,7 @@ void registerAll() {
         std::vector<UniChar> out(text.size() + 1);
         BidiInfo info{};
         for (auto _ : s) {
-          UniOrderBidiString(text.c_str(), out.data(), out.size(), &info, 0x20100);
+          UniOrderBidiString(text.c_str(), out.data(), out.size(), &info, kOrderToVisual);
           benchmark::DoNotOptimize(out.data());
         }
       });

@@ -29,6 +29,7 @@
 #include "host/kernel/fault.h"
 #include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
+#include "host/text/text.h"
 #include "host/window/window_impl.h"
 
 using namespace hostwin;
@@ -440,15 +441,15 @@ bool bidiLayout() { return hostSettingBool("vxbidi", true); }
 QString toWidgetText(const QString& text) {
   if (bidiLayout()) return text;
   // Stored order, left to right: the marks keep the toolkit from reordering.
-  return QString(QChar(0x200E)) + QChar(0x202D) + text;
+  return QString(QChar(kLeftToRightMark)) + QChar(kLeftToRightOverride) + text;
 }
 
 QString fromWidgetText(const QString& text) {
   if (bidiLayout()) return text;
   QString t = text;
-  t.remove(QChar(0x200E));
-  t.remove(QChar(0x202D));
-  t.remove(QChar(0x202C));
+  t.remove(QChar(kLeftToRightMark));
+  t.remove(QChar(kLeftToRightOverride));
+  t.remove(QChar(kPopDirectionalFormatting));
   return t;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/window/window.h"
+#include "taverin/common/globals.h"
 #include "taverin/common/shell.h"
 
 namespace {
@@ -118,7 +119,8 @@ void ErrorLocationCode(ErrorSite site, char* code) {
 void ReportResourceModuleMissing() {
   // The module's name and the start-up's first code: no message string can
   // be loaded without the module.
-  char text[32] = "TAVRMRI.DLL ";
+  char text[32];
+  snprintf(text, sizeof text, "%s ", kResourceModuleFile);
   ErrorLocationCode(ErrorSite::BufferAllocation, text + strlen(text));
   hostMessageBox(hostDesktop(), hostDesktop(), text, nullptr, 0, kMbOk | kMbError | kMbMoveable);
   EndProgram();

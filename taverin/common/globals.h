@@ -16,6 +16,11 @@ extern HMODULE hmodVXBidi;
 extern uint32_t vxCodepage;
 extern HMODULE hmodMRI;
 
+// The language resource module: its file in a language directory, and the
+// bare name the module search finds.
+inline constexpr char kResourceModuleFile[] = "TAVRMRI.DLL";
+inline constexpr char kResourceModuleName[] = "TAVRMRI";
+
 constexpr int kLocaleListUnits = 2048;
 extern UniChar* uniSysLocales;
 extern UniChar* uniUsrLocales;

@@ -31,6 +31,10 @@ HWIN hwndAdvancedWin = nullptr;
 
 UniChar fallbackLanguage[] = u"en";
 
+namespace {
+constexpr size_t kMessageBytes = 256;  // 255 characters of a message string and its NUL
+}  // namespace
+
 void ReleaseLanguage() {
   if (mriLanguage != nullptr && mriLanguage != fallbackLanguage) freeHostMemory(mriLanguage);
   mriLanguage = nullptr;
@@ -71,9 +75,9 @@ int DisplayError(uint32_t messageId, const char* code, HWIN owner) {
   hostSetQueueCodepage(hmq, CurrentProcessCodepage());
   StopClockTimer();
 
-  // 255 characters of message, two line feeds and the location code.
-  char text[256 + 2 + 32];
-  size_t length = hmodMRI != nullptr ? hostLoadString(hmodMRI, messageId, text, 256) : 0;
+  // The message, two line feeds and the location code.
+  char text[kMessageBytes + 2 + 32];
+  size_t length = hmodMRI != nullptr ? hostLoadString(hmodMRI, messageId, text, kMessageBytes) : 0;
   text[length] = '\0';
   snprintf(text + length, sizeof text - length, "\n\n%s", code != nullptr ? code : "");
   hostMessageBox(hostDesktop(), owner, text, nullptr, messageId,

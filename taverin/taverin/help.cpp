@@ -25,14 +25,8 @@ int InitHelp() {
   if (hostLoadString(hmodMRI, kStrHelpTitle, helpWindowTitle, sizeof helpWindowTitle) == 0)
     return 1;
 
-  char library[260];
-  char language[3] = {0, 0, 0};
-  if (mriLanguage != nullptr) {
-    language[0] = static_cast<char>(mriLanguage[0] & 0xFF);
-    if (language[0] != 0) language[1] = static_cast<char>(mriLanguage[1] & 0xFF);
-  }
-  snprintf(library, sizeof library, "%c:\\LANGUAGE\\%s\\%s",
-           static_cast<char>('A' + bootdrive - 1), language, kHelpLibrary);
+  char library[kPathBytes];
+  BuildLanguagePath(library, sizeof library, kHelpLibrary);
 
   HelpInit init{};
   init.tutorial = nullptr;

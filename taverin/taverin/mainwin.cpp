@@ -131,8 +131,8 @@ void GenerateJava(HWIN window) {
   HWIN notice = hostLoadDialog(hostDesktop(), hwndFrame, nullptr, hmodMRI, kDlgWaitNotice);
   // The compiler blocks the thread; let the notice paint before it runs.
   hostProcessPending();
-  int rc = GetCurrentJDKVersion() > 1105 ? CreateJavaLocale116(record->iconText)
-                                         : CreateJavaLocale(record->iconText);
+  int rc = UsesNewerJavaLayout(GetCurrentJDKVersion()) ? CreateJavaLocale116(record->iconText)
+                                                       : CreateJavaLocale(record->iconText);
   if (notice != nullptr) hostDestroyWindow(notice);
   RedrawAll();
   if (rc != 0) {

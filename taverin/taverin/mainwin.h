@@ -55,6 +55,10 @@ void StartInteractive();
 void RunMessageLoop();
 // Releases what the start-up set up; the interactive program's status 0.
 int ShutDownInteractive();
+// "C:\LANGUAGE\<ll>\" with the boot drive's letter and the first two units
+// of mriLanguage, then file: where the resource module and help library are.
+constexpr size_t kPathBytes = 260;
+void BuildLanguagePath(char* path, size_t size, const char* file);
 
 
 // ---- Main window and container ------------------------------------------

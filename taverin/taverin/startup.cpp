@@ -15,17 +15,6 @@
 
 namespace {
 
-// "C:\LANGUAGE\" with the boot drive, the language and the file name.
-void BuildLanguagePath(char* path, size_t size, const char* file) {
-  char language[3] = {0, 0, 0};
-  if (mriLanguage != nullptr) {
-    language[0] = static_cast<char>(mriLanguage[0] & 0xFF);
-    if (language[0] != 0) language[1] = static_cast<char>(mriLanguage[1] & 0xFF);
-  }
-  snprintf(path, size, "%c:\\LANGUAGE\\%s\\%s", static_cast<char>('A' + bootdrive - 1), language,
-           file);
-}
-
 // Fills a locale list, giving it more room when the host reports that the
 // list does not fit. 0 on success, else the host's result.
 int ReadLocaleList(int kind, UniChar** list) {
@@ -52,6 +41,17 @@ void FailStartup(ErrorSite site) {
 }
 
 }  // namespace
+
+// "C:\LANGUAGE\" with the boot drive, the language and the file name.
+void BuildLanguagePath(char* path, size_t size, const char* file) {
+  char language[3] = {0, 0, 0};
+  if (mriLanguage != nullptr) {
+    language[0] = static_cast<char>(mriLanguage[0] & 0xFF);
+    if (language[0] != 0) language[1] = static_cast<char>(mriLanguage[1] & 0xFF);
+  }
+  snprintf(path, size, "%c:\\LANGUAGE\\%s\\%s", static_cast<char>('A' + bootdrive - 1), language,
+           file);
+}
 
 void StartInteractive() {
   // 1. Boot drive; C when the query fails.
@@ -104,10 +104,10 @@ void StartInteractive() {
   hmq = hostCreateQueue(hab);
 
   // 8. The language resource module: by path, then by the module search.
-  char modulePath[260];
-  BuildLanguagePath(modulePath, sizeof modulePath, "TAVRMRI.DLL");
+  char modulePath[kPathBytes];
+  BuildLanguagePath(modulePath, sizeof modulePath, kResourceModuleFile);
   if (hostLoadModule(modulePath, &hmodMRI, failName, sizeof failName) != kKernelOk &&
-      hostLoadModule("TAVRMRI", &hmodMRI, failName, sizeof failName) != kKernelOk) {
+      hostLoadModule(kResourceModuleName, &hmodMRI, failName, sizeof failName) != kKernelOk) {
     hmodMRI = nullptr;
     ReportResourceModuleMissing();
   }

@@ -27,7 +27,7 @@ namespace {
 // Hebrew Alef, Bet, Gimel; Arabic Beh and its isolated form.
 constexpr unsigned kA = 0x05D0, kB = 0x05D1, kG = 0x05D2, kBeh = 0x0628, kBehIso = 0xFE8F;
 constexpr unsigned kLRE = 0x202A, kRLE = 0x202B, kPDF = 0x202C, kLRO = 0x202D, kRLO = 0x202E;
-constexpr uint32_t kAuto = 0x20100;  // first strong character, mirrored
+constexpr uint32_t kAuto = kOrderToVisual;  // first strong character, mirrored
 
 U16 order(const U16& in, uint32_t options, BidiInfo* info = nullptr, size_t capacity = 4096) {
   std::vector<UniChar> out(capacity + 1, 0xEEEE);

@@ -27,7 +27,7 @@ U16 randomText(std::mt19937& rng, size_t length) {
 
 TEST(Reference, LogicalToVisual) {
   std::mt19937 rng(1234);
-  const uint32_t options[] = {0, 0x100, 0x10000, 0x10100, 0x20100};
+  const uint32_t options[] = {0u, kOrderMirror, kOrderForceRtl, kOrderForceRtl | kOrderMirror, kOrderToVisual};
   for (int round = 0; round < 3000; ++round) {
     const size_t length = round % 10 == 0 ? 250 + round % 20 : round % 40;
     const U16 text = randomText(rng, length);
