@@ -1,9 +1,11 @@
 // The locale library side by side with its references, in one run:
 //  - a system locale's first open (cache dropped) against the ICU calls the
 //    derivation is made of (target: at most 1.5 times);
-//  - a user locale's open and 136 items, warm (the database connection
-//    held, what was read forgotten) and from the process cache, against a
-//    system locale's first open (target: less than a tenth).
+//  - a user locale's open and 136 items against a system locale's first
+//    open (target: less than a tenth), named by how much is already there:
+//    cold (the host started anew on its root, as in a new process: the
+//    database connection opened on the way), warm (the connection held,
+//    what was read forgotten) and cached (read before, in the process).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "bench/common/paired.h"
 #include "host/locale/locale.h"
 #include "host/locale/locale_internal.h"
+#include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
 
 namespace {
@@ -19,10 +22,13 @@ namespace {
 const char* const kLocales[] = {"de_DE", "en_US", "ja_JP", "ar_EG", "he_IL", "fr_FR"};
 constexpr size_t kLocaleCount = sizeof kLocales / sizeof kLocales[0];
 
+std::string root;
+
 void setUpHost() {
   static bool done = [] {
     char dir[] = "/tmp/taverin-bench-XXXXXX";
     if (!mkdtemp(dir)) abort();
+    root = dir;
     setenv("TAVERIN_HOST", dir, 1);
     hostRoot();
     // Warm ICU's own caches and the catalogue, so that both sides of the
@@ -83,6 +89,24 @@ BENCHMARK(BM_SystemIcuCalls)->Name("system-first-open/ref");
 
 
 
+
+// Cold: the host is ended and started again on the same root before every
+// open, so the open finds no connection, no settings and nothing read.
+void BM_UserOpenRead136Cold(benchmark::State& state) {
+  setUpHost();
+  for (auto _ : state) {
+    state.PauseTiming();
+    hostEnd();
+    state.ResumeTiming();
+    hostStart(root);
+    LocaleObject lo;
+    if (openLocale(u"benchmine", &lo) != 0) state.SkipWithError("open");
+    readAllItems(lo);
+    closeLocale(lo);
+  }
+}
+BENCHMARK(BM_UserOpenRead136Cold)->Name("user-open-cold/ours");
+BENCHMARK(BM_SystemOpenFirst)->Name("user-open-cold/ref");
 
 // Warm: the connection is held, what was read from SQLite is forgotten
 // before every open.
