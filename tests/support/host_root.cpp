@@ -61,6 +61,8 @@ void Install() {
   if (!programRoot.empty()) return;
   startDir = std::filesystem::current_path();
   programRoot = MakeRoot();
+  // A run that only lists the tests never reaches the program's end.
+  atexit([] { Remove(programRoot); });
   StartOn(programRoot);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRootPerTest);
 }
