@@ -640,6 +640,8 @@ void hostDestroyQueue(HQUEUE queue) {
   if (queue != &g_queue) return;
   g_posted.clear();
   g_helpHooks.clear();
+  // A queue made later starts in the process code page again.
+  g_queueCodepageSet = false;
 }
 
 bool hostSetQueueCodepage(HQUEUE queue, uint32_t codepage) {
