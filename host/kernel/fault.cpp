@@ -16,11 +16,13 @@ constexpr size_t kPoints = std::size(kNames);
 struct Armed {
   int left = 0;  // 0: not armed
   bool sticky = false;
+  bool pending = false;  // armed and not failed yet
 };
 
 struct Table {
   Armed points[kPoints];
-  int armed = 0;  // points with left > 0
+  int armed = 0;    // points with left > 0: none, and a call costs one test
+  int pending = 0;  // armed and not failed yet
 };
 
 Table& table() {
@@ -45,12 +47,13 @@ void hostArmFault(FaultPoint point, int nth, bool sticky) {
   Table& t = table();
   Armed& a = t.points[indexOf(point)];
   if (a.left == 0) ++t.armed;
-  a = Armed{nth, sticky};
+  if (!a.pending) ++t.pending;
+  a = Armed{nth, sticky, true};
 }
 
 void hostClearFaults() { table() = Table{}; }
 
-int hostArmedFaults() { return table().armed; }
+int hostArmedFaults() { return table().pending; }
 
 bool hostFault(FaultPoint point) {
   Table& t = table();
@@ -60,6 +63,10 @@ bool hostFault(FaultPoint point) {
   if (a.left > 1) {
     --a.left;
     return false;
+  }
+  if (a.pending) {
+    a.pending = false;
+    --t.pending;
   }
   if (!a.sticky) {
     a.left = 0;

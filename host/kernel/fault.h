@@ -71,6 +71,6 @@ const char* hostFaultPointName(FaultPoint point);
 // 1, is a fault of the caller: the process ends with a message.
 void hostArmFault(FaultPoint point, int nth, bool sticky = false);
 void hostClearFaults();
-// The points armed that have not failed yet (sticky ones always count).
+// The points armed that have not failed yet.
 int hostArmedFaults();
 bool hostFault(FaultPoint point);

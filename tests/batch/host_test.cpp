@@ -42,6 +42,14 @@ TEST(HostFault, EveryPointFailsAtItsCall) {
   EXPECT_EQ(points, 39);
   EXPECT_STREQ(hostFaultPointName(FaultPoint::ReplaceFile), "hostReplaceFile");
   EXPECT_EQ(hostArmedFaults(), 0);
+  // A sticky point fails from its call on, and counts as reached once it has.
+  hostArmFault(FaultPoint::OpenFile, 1, true);
+  EXPECT_EQ(hostArmedFaults(), 1);
+  EXPECT_TRUE(hostFault(FaultPoint::OpenFile));
+  EXPECT_TRUE(hostFault(FaultPoint::OpenFile));
+  EXPECT_EQ(hostArmedFaults(), 0);
+  hostClearFaults();
+  EXPECT_FALSE(hostFault(FaultPoint::OpenFile));
 }
 
 TEST(HostFaultDeathTest, ArmingWhatIsNotAPointEndsTheTest) {
