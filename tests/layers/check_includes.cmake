@@ -1,6 +1,12 @@
 # Each rule: a directory | the include prefixes its files must not use.
 set(rules
   "host|taverin/"
+  "host/kernel|host/text/,host/locale/,host/profile/,host/window/,host/help/"
+  "host/text|host/locale/,host/profile/,host/window/,host/help/"
+  "host/locale|host/profile/,host/window/,host/help/"
+  "host/profile|host/locale/,host/window/,host/help/"
+  "host/window|host/locale/,host/profile/,host/help/"
+  "host/help|host/locale/,host/profile/"
   "taverin/common|taverin/locnote/,taverin/taverin/"
   "taverin/locnote|taverin/taverin/"
   "taverin/shape|taverin/convert/,taverin/common/,taverin/locnote/,taverin/taverin/"
