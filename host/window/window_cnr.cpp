@@ -48,9 +48,22 @@ class CnrWidget : public QListWidget {
     QListWidget::mouseDoubleClickEvent(e);
   }
   void contextMenuEvent(QContextMenuEvent* e) override {
-    QListWidgetItem* it =
-        e->reason() == QContextMenuEvent::Keyboard ? currentItem() : itemAt(e->pos());
-    noticeAt(kCnrContextMenu, recordOf(it), e->globalPos());
+    if (e->reason() != QContextMenuEvent::Keyboard) {
+      noticeAt(kCnrContextMenu, recordOf(itemAt(e->pos())), e->globalPos());
+      return;
+    }
+    // From the keyboard: the selected icon, and the menu opens on it.
+    QListWidgetItem* it = currentItem();
+    if (!it || !it->isSelected()) {
+      QList<QListWidgetItem*> chosen = selectedItems();
+      it = chosen.isEmpty() ? nullptr : chosen.first();
+    }
+    QPoint at = e->globalPos();
+    if (it) {
+      scrollToItem(it);
+      at = viewport()->mapToGlobal(visualItemRect(it).center());
+    }
+    noticeAt(kCnrContextMenu, recordOf(it), at);
   }
   void startDrag(Qt::DropActions) override {
     QListWidgetItem* it = itemAt(pressPos_);
