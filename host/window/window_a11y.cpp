@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QWindow>
@@ -322,6 +324,9 @@ void setLabelName(QWidget* control, const QString& labelText, bool mnemonic) {
     name += c;
   }
   control->setAccessibleName(fromWidgetText(name).trimmed());
+  // An editable combination box's entry field is the same control to a reader.
+  if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+    combo->lineEdit()->setAccessibleName(control->accessibleName());
 }
 
 }  // namespace hostwin

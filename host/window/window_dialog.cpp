@@ -275,10 +275,9 @@ void nameControls(const ResDialog& rd, const std::vector<HWIN>& made) {
   for (size_t j = 0; j < made.size(); ++j) {
     HWIN c = made[j];
     if (!needsLabel(c->ctl)) continue;
-    // The notebook's tabs carry the names of its pages; the bar is the notebook's.
-    QWidget* target = c->ctl == Ctl::Notebook
-                          ? static_cast<QWidget*>(static_cast<NotebookWidget*>(c->widget.data())->bar)
-                          : c->widget.data();
+    // A notebook's tab bar reads out the page on top; the notebook itself
+    // is named like any control.
+    QWidget* target = c->widget.data();
     HWIN label = j > 0 && made[j - 1]->ctl == Ctl::Static ? made[j - 1] : nullptr;
     if (label) {
       auto* l = static_cast<QLabel*>(label->widget.data());
