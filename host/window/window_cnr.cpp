@@ -52,12 +52,11 @@ class CnrWidget : public QListWidget {
       noticeAt(kCnrContextMenu, recordOf(itemAt(e->pos())), e->globalPos());
       return;
     }
-    // From the keyboard: the selected icon, and the menu opens on it.
+    // From the keyboard: the selected icon, else the one with the cursor,
+    // and the menu opens on it.
+    QList<QListWidgetItem*> chosen = selectedItems();
     QListWidgetItem* it = currentItem();
-    if (!it || !it->isSelected()) {
-      QList<QListWidgetItem*> chosen = selectedItems();
-      it = chosen.isEmpty() ? nullptr : chosen.first();
-    }
+    if (!chosen.isEmpty() && (!it || !it->isSelected())) it = chosen.first();
     QPoint at = e->globalPos();
     if (it) {
       scrollToItem(it);

@@ -17,6 +17,7 @@
 #include "host/help/help.h"
 #include "host/kernel/kernel.h"
 #include "host/kernel/settings.h"
+#include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "taverin/common/globals.h"
 #include "taverin/taverin/mainwin.h"
@@ -78,8 +79,36 @@ TEST(Keyboard, CtrlNThenEscapeLeavesNoDialogAndTheFocusOnTheIcons) {
   ASSERT_NE(dialog, nullptr);
   Key(dialog, Qt::Key_Escape);
   EXPECT_EQ(WindowTitled("New Locale"), nullptr);
-  EXPECT_EQ(main->focusWidget(), Container());
+  // The keys are the main window's again, on the icons.
+  EXPECT_EQ(QApplication::activeWindow(), main);
+  EXPECT_EQ(QApplication::focusWidget(), Container());
   EXPECT_EQ(hostCnrCount(hwndCnr), 1);
+  ShutDownInteractive();
+}
+
+TEST(Keyboard, ArrowsDelAndTheMenuKeyWorkAtStart) {
+  ShownRoot root;
+  for (const char16_t* name : {u"first", u"second"}) ASSERT_EQ(makeUserLocale(name, u"fr_FR"), 0);
+  ASSERT_EQ(commitUserLocales(), 0);
+  StartInteractive();
+  hostProcessPending();
+  QWidget* main = MainWindow();
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(guitest::IconTexts(), (std::vector<std::string>{"first", "second", "en_US"}));
+  // The Menu key before anything is selected: the menu of the icon with the cursor.
+  Key(main, Qt::Key_Menu);
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(popup, nullptr);
+  Key(popup, Qt::Key_Escape);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  ASSERT_NE(getContainerRecord(), nullptr);
+  EXPECT_STREQ(getContainerRecord()->iconText, "first");
+  // Right arrow to the next icon, Del deletes it.
+  Key(main, Qt::Key_Right);
+  ASSERT_NE(getContainerRecord(), nullptr);
+  EXPECT_STREQ(getContainerRecord()->iconText, "second");
+  Key(main, Qt::Key_Delete);
+  EXPECT_EQ(guitest::IconTexts(), (std::vector<std::string>{"first", "en_US"}));
   ShutDownInteractive();
 }
 
