@@ -519,6 +519,9 @@ HWIN hostLoadDialog(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, ui
   bool page = p && p->ctl == Ctl::Notebook;
   if (page) qp = static_cast<NotebookWidget*>(p->widget.data())->stack;
   auto* w = new DialogWidget(qp);
+  // A top-level dialog is a dialog to a screen reader; a notebook page a
+  // panel with the page's title. Set before anything asks the toolkit for it.
+  setAccessibleRole(w, top ? QAccessible::Dialog : QAccessible::Pane);
   if (top) w->setWindowFlags(Qt::Dialog);
   HWIN hw = newWindow(Kind::Dialog, w, top ? nullptr : p, lookup(owner), id);
   hw->className = "#dialog";
@@ -587,9 +590,6 @@ HWIN hostLoadDialog(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, ui
     }
   }
   nameControls(rd, made);
-  // A top-level dialog is a dialog to a screen reader; a notebook page a
-  // panel with the page's title.
-  setAccessibleRole(w, top ? QAccessible::Dialog : QAccessible::Pane);
   if (!top) w->setAccessibleName(QString::fromStdString(rd.title));
   if (top) installHelpKey(w, hw);
   HWIN focus = nullptr;

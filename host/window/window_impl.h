@@ -128,8 +128,10 @@ void sendResize(HWIN hw, const QSize& oldSize, const QSize& newSize);
 void installHelpKey(QWidget* top, HWIN target);
 
 // Accessibility and keyboard (window_a11y.cpp).
-// The role a screen reader is told for a window the toolkit would call a
-// plain client area: QAccessible::Dialog, Pane, Window or Document.
+// The role a screen reader is told for a widget the toolkit would call a
+// plain client area (QAccessible::Dialog, Pane, Window), for a read-only
+// text body (Document) and for a pop-up menu (PopupMenu). Set it right after
+// making the widget: the toolkit keeps the first answer it gives.
 void setAccessibleRole(QWidget* widget, int role);
 // The accessibility factory and the keyboard's context-menu keys (Menu,
 // Shift+F10) for every control; once, when the application is made.
