@@ -131,8 +131,10 @@ TEST_P(PopupKeys, OpenThePopupMenuOnTheSelectedIcon) {
   Key(MainWindow(), GetParam().key, GetParam().mods);
   auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(popup, nullptr);
+  // All the items the module gives the menu (six at least: open, new, delete,
+  // make default, Java, help).
   EXPECT_EQ(Items(popup), PopupItemsInModule());
-  EXPECT_EQ(Items(popup), 6);
+  EXPECT_GE(Items(popup), 6);
   QRect icon(cnr->viewport()->mapToGlobal(cnr->visualItemRect(cnr->item(0)).topLeft()),
              cnr->visualItemRect(cnr->item(0)).size());
   EXPECT_TRUE(icon.contains(popup->geometry().topLeft()))
