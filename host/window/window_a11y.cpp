@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QWindow>
 #include <QPointer>
 #include <QScrollBar>
@@ -108,7 +109,31 @@ class DocumentAccessible : public QAccessibleWidget, public QAccessibleTextInter
   }
 };
 
-// A pop-up menu's item: its text without the mnemonic marker, its accelerator
+// A toolkit text without its mnemonic marker ("&&" is a plain "&").
+QString withoutMnemonic(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    bool marker = text.at(i) == u'&';
+    if (marker && i + 1 < text.size() && text.at(i + 1) == u'&') ++i;
+    else if (marker) continue;
+    out += text.at(i);
+  }
+  return out;
+}
+
+QString mnemonicKey(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text.at(i) != u'&') continue;
+    if (text.at(i + 1) == u'&') {
+      ++i;
+      continue;
+    }
+    return text.at(i + 1).toUpper();
+  }
+  return {};
+}
+
+// A menu's item: its text without the mnemonic marker, its accelerator
 // with the key names of the language in force, and the press action.
 class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
@@ -120,22 +145,27 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
   QAccessibleInterface* parent() const override {
     return menu_ ? QAccessible::queryAccessibleInterface(menu_) : nullptr;
   }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  // An item that opens a submenu holds it.
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 && action_ && action_->menu()
+               ? QAccessible::queryAccessibleInterface(action_->menu())
+               : nullptr;
+  }
+  int childCount() const override { return action_ && action_->menu() ? 1 : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && action_ && action_->menu() && child->object() == action_->menu() ? 0 : -1;
+  }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override {
     if (!isValid()) return {};
     switch (t) {
-      case QAccessible::Name: {
-        QString name = action_->text();
-        name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-        name.remove(u'&');
-        name.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-        return name;
-      }
+      case QAccessible::Name:
+        return withoutMnemonic(action_->text());
       case QAccessible::Accelerator:
-        return action_->shortcut().toString(QKeySequence::NativeText);
+        // The accelerator, else the key that chooses the item in the open menu.
+        if (!action_->shortcut().isEmpty())
+          return action_->shortcut().toString(QKeySequence::NativeText);
+        return mnemonicKey(action_->text());
       case QAccessible::Description:
         return action_->statusTip();
       default:
@@ -192,10 +222,19 @@ class PopupAccessible : public QAccessibleWidget {
  public:
   explicit PopupAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
 
+  // A menu of a menu bar or of another menu hangs below it; a pop-up below
+  // the window it was opened for.
   QAccessibleInterface* parent() const override {
     QWidget* owner = menu()->parentWidget();
-    if (owner) return QAccessible::queryAccessibleInterface(owner->window());
-    return QAccessibleWidget::parent();
+    if (!owner) return QAccessibleWidget::parent();
+    if (qobject_cast<QMenu*>(owner) || qobject_cast<QMenuBar*>(owner))
+      return QAccessible::queryAccessibleInterface(owner);
+    return QAccessible::queryAccessibleInterface(owner->window());
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && menu()->accessibleName().isEmpty())
+      return withoutMnemonic(menu()->title());
+    return QAccessibleWidget::text(t);
   }
   int childCount() const override { return static_cast<int>(menu()->actions().size()); }
   QAccessibleInterface* child(int index) const override {

@@ -1,6 +1,7 @@
 // Handles, the message queue and loop, code page conversion, frames, client
 // windows, positions, subclassing, timers, painting and fonts.
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -764,6 +765,8 @@ HWIN hostCreateFrame(HWIN parent, uint32_t style, uint32_t frameFlags, const cha
     for (const ResMenuItem& sub : res->menus.at(resId)) {
       if (sub.type == ResMenuItem::Submenu) {
         QMenu* m = bar->addMenu(mnemonicToQt(QString::fromStdString(sub.text)));
+        // Read out with the accelerators as the menu shows them.
+        setAccessibleRole(m, QAccessible::PopupMenu);
         fillMenu(m, sub.items, frame);
       } else if (sub.type == ResMenuItem::Item) {
         QMenu tmp;

@@ -362,9 +362,12 @@ void fillMenu(QMenu* menu, const std::vector<ResMenuItem>& items, HWIN target) {
       case ResMenuItem::Separator:
         menu->addSeparator();
         break;
-      case ResMenuItem::Submenu:
-        fillMenu(menu->addMenu(mnemonicToQt(QString::fromStdString(it.text))), it.items, target);
+      case ResMenuItem::Submenu: {
+        QMenu* sub = menu->addMenu(mnemonicToQt(QString::fromStdString(it.text)));
+        setAccessibleRole(sub, QAccessible::PopupMenu);
+        fillMenu(sub, it.items, target);
         break;
+      }
       case ResMenuItem::Item: {
         QAction* a = menu->addAction(mnemonicToQt(QString::fromStdString(it.text)));
         a->setData(static_cast<uint>(it.id));

@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
@@ -241,6 +242,20 @@ TEST(Keyboard, TheGermanWindowShowsNoEnglishText) {
       keys[a->data().toUInt()] = a->shortcut().toString(QKeySequence::NativeText).toStdString();
   EXPECT_EQ(keys[kCmdNewLocale], "Strg+N");
   EXPECT_EQ(keys[kCmdDelete], "Entf");
+  // A screen reader hears them so in the menu bar's menus too.
+  std::set<std::string> barHeard;
+  auto* bar = main->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  for (QAction* top : bar->actions()) {
+    if (top->menu() == nullptr) continue;
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(top->menu());
+    EXPECT_FALSE(node->text(QAccessible::Name).isEmpty());
+    for (int i = 0; i < node->childCount(); ++i)
+      barHeard.insert(node->child(i)->text(QAccessible::Name).toStdString() + " " +
+                      node->child(i)->text(QAccessible::Accelerator).toStdString());
+  }
+  EXPECT_TRUE(barHeard.count("Neu... Strg+N")) << Listed({barHeard.begin(), barHeard.end()});
+  EXPECT_TRUE(barHeard.count("Löschen Entf")) << Listed({barHeard.begin(), barHeard.end()});
   ExpectNoEnglish(main, "main window");
   // A screen reader hears the pop-up's accelerators with the same names.
   hostCnrSetEmphasis(hwndCnr, hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst), true,
