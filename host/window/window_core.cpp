@@ -1,6 +1,7 @@
 // Handles, the message queue and loop, code page conversion, frames, client
 // windows, positions, subclassing, timers, painting and fonts.
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -303,6 +304,8 @@ void ensureApp() {
   new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   installStyle();
+  installAccessibility();
+  installTranslations();
 }
 
 HWIN lookup(HWIN window) {
@@ -765,6 +768,8 @@ HWIN hostCreateFrame(HWIN parent, uint32_t style, uint32_t frameFlags, const cha
     for (const ResMenuItem& sub : res->menus.at(resId)) {
       if (sub.type == ResMenuItem::Submenu) {
         QMenu* m = bar->addMenu(mnemonicToQt(QString::fromStdString(sub.text)));
+        // Read out with the accelerators as the menu shows them.
+        setAccessibleRole(m, QAccessible::PopupMenu);
         fillMenu(m, sub.items, frame);
       } else if (sub.type == ResMenuItem::Item) {
         QMenu tmp;
@@ -847,6 +852,16 @@ HWIN hostCreateWindow(HWIN parent, const char* className, const char* text, uint
     }
     attachWidget(hw, w);
     installControlFilter(hw);
+    if (kind == Ctl::Container) nameByWindowTitle(w, "Locales");
+    // A client area holding a control hands the focus on to it, so that a
+    // window starts with the focus where the keys work.
+    if (HWIN p = lookup(parent); p && p != desktop() && p->widget &&
+                                 (p->kind == Kind::Client || p->kind == Kind::Window) &&
+                                 !p->widget->focusProxy() && w->focusPolicy() != Qt::NoFocus) {
+      p->widget->setFocusProxy(w);
+      p->widget->setFocusPolicy(Qt::NoFocus);
+      if (!w->window()->focusWidget()) w->setFocus(Qt::OtherFocusReason);
+    }
   }
   hw->widget->setGeometry(x, y, std::max(0, cx), std::max(0, cy));
   if (style & kStyleDisabled) hw->widget->setEnabled(false);
@@ -1098,6 +1113,10 @@ MsgResult hostDefDialogProc(HWIN dialog, uint32_t msg, MsgParam p1, MsgParam p2)
       hostDismissDialog(hw, kDidCancel);
       return 0;
     case kMsgInitDialog:
+      return 0;
+    case kMsgHelp:
+      // F1 does what the dialog's Help button does.
+      pressHelpButton(hw);
       return 0;
     default:
       (void)p2;

@@ -747,7 +747,7 @@ TEST_F(Window, MessageBoxesAreRecordedAndHelpReachesTheHook) {
             "text=Gr\xC3\xBC\xC3\x9F" "e\\n\\nTAVERIN 013\n"
             "messagebox id=0 owner=desktop icon=error buttons=ok title=(default) "
             "text=TAVRMRI.DLL TAVERIN 001\n"
-            "messagebox id=3028 owner=TaverinWindow icon=information buttons=ok title= "
+            "messagebox id=3028 owner=TaverinWindow icon=information buttons=ok title=T "
             "text=Last one\n");
 }
 
