@@ -713,23 +713,27 @@ uint32_t hostQueryItemAlignment(HWIN dialog, uint32_t id) {
 // ---- Lists ----------------------------------------------------------------------------
 namespace {
 
-int sortedPosition(const QStringList& texts, const QString& t, bool ascending) {
-  int n = static_cast<int>(texts.size());
-  for (int i = 0; i < n; ++i) {
-    int c = QString::compare(t, texts[i]);
-    if (ascending ? c < 0 : c > 0) return i;
-  }
-  return n;
+int listCount(HWIN c) {
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) return l->count();
+  if (auto* cb = qobject_cast<QComboBox*>(c->widget)) return cb->count();
+  return 0;
 }
 
-QStringList listTexts(HWIN c) {
-  QStringList out;
-  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
-    for (int i = 0; i < l->count(); ++i) out << fromWidgetText(l->item(i)->text());
-  } else if (auto* cb = qobject_cast<QComboBox*>(c->widget)) {
-    for (int i = 0; i < cb->count(); ++i) out << fromWidgetText(cb->itemText(i));
+// The text of one entry as the program sees it; index must be valid.
+QString listText(HWIN c, int index) {
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) return fromWidgetText(l->item(index)->text());
+  return fromWidgetText(static_cast<QComboBox*>(c->widget.data())->itemText(index));
+}
+
+// Before the first entry that sorts after the text: a list filled in order
+// keeps its order. Entries are read one by one, as far as needed.
+int sortedPosition(HWIN c, const QString& t, bool ascending) {
+  int n = listCount(c);
+  for (int i = 0; i < n; ++i) {
+    int order = QString::compare(t, listText(c, i));
+    if (ascending ? order < 0 : order > 0) return i;
   }
-  return out;
+  return n;
 }
 
 HWIN listItem(HWIN dialog, uint32_t id) {
@@ -747,7 +751,7 @@ int hostListInsert(HWIN dialog, uint32_t id, int where, const char* text) {
   int pos;
   if (where == kListEnd) pos = count;
   else if (where == kListSortAscending || where == kListSortDescending)
-    pos = sortedPosition(listTexts(c), t, where == kListSortAscending);
+    pos = sortedPosition(c, t, where == kListSortAscending);
   else if (where >= 0) pos = std::min(where, count);
   else return kListNone;
   if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
@@ -804,17 +808,14 @@ int hostListCursor(HWIN dialog, uint32_t id) {
 size_t hostListItemText(HWIN dialog, uint32_t id, int index, char* buffer, size_t size) {
   if (buffer && size) buffer[0] = '\0';
   HWIN c = listItem(dialog, id);
-  if (!c || index < 0) return 0;
-  QStringList texts = listTexts(c);
-  if (index >= texts.size()) return 0;
-  return toQueueBuffer(texts[index], buffer, size);
+  if (!c || index < 0 || index >= listCount(c)) return 0;
+  return toQueueBuffer(listText(c, index), buffer, size);
 }
 
 size_t hostListItemTextLength(HWIN dialog, uint32_t id, int index) {
   HWIN c = listItem(dialog, id);
-  if (!c || index < 0) return 0;
-  QStringList texts = listTexts(c);
-  return index < texts.size() ? toQueue(texts[index]).size() : 0;
+  if (!c || index < 0 || index >= listCount(c)) return 0;
+  return toQueue(listText(c, index)).size();
 }
 
 int hostListCount(HWIN dialog, uint32_t id) {
