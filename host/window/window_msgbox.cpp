@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -51,12 +53,11 @@ QString boxText(const QString& text) {
   return lines.join(u'\n');
 }
 
-}  // namespace
-
-uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* title,
-                        uint32_t windowId, uint32_t style) {
+uint32_t messageBox(HWIN parent, HWIN owner, const char* text, const char* title,
+                    const char* details, uint32_t windowId, uint32_t style) {
   ensureApp();
   QString body = fromQueue(text ? text : "");
+  QString more = details && *details ? fromQueue(details) : QString();
   QString head = title ? fromQueue(title) : defaultTitle(style);
   uint32_t buttonsKind = style & 0x000F;
   std::string buttons = buttonsKind == kMbOkCancel ? "ok,cancel" : buttonsKind == kMbYesNo ? "yes,no" : "ok";
@@ -70,7 +71,8 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
                  "messagebox id=" + std::to_string(windowId) + " owner=" + describeWindow(owner) +
                      " icon=" + iconName(style) + " buttons=" + buttons +
                      " title=" + (title ? escaped(head) : std::string("(default)")) +
-                     " text=" + escaped(body));
+                     " text=" + escaped(body) +
+                     (more.isEmpty() ? std::string() : " details=" + escaped(more)));
     return answer;
   }
 
@@ -101,6 +103,14 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
   label->setWordWrap(true);
   row->addWidget(label, 1);
   lay->addLayout(row);
+  QPlainTextEdit* detailView = nullptr;
+  if (!more.isEmpty()) {
+    detailView = new QPlainTextEdit(more, &box);
+    detailView->setReadOnly(true);
+    detailView->setAccessibleName(QStringLiteral("Details"));
+    detailView->setVisible(false);
+    lay->addWidget(detailView);
+  }
   auto* buttonRow = new QHBoxLayout;
   buttonRow->addStretch(1);
   auto add = [&](const QString& t, int result) {
@@ -128,8 +138,36 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
       hostCallHelpHook(kHelpModeWindow, static_cast<int32_t>(windowId), 0, &pos);
     });
   }
+  if (detailView) {
+    auto* toggle = new QPushButton(QStringLiteral("Details"), &box);
+    toggle->setAutoDefault(false);
+    toggle->setCheckable(true);
+    buttonRow->insertWidget(0, toggle);
+    QObject::connect(toggle, &QPushButton::toggled, detailView, &QWidget::setVisible);
+  }
   lay->addLayout(buttonRow);
   int r = box.exec();
   if (r == QDialog::Rejected) r = buttonsKind == kMbOk ? kMbidOk : buttonsKind == kMbYesNo ? kMbidNo : kMbidCancel;
   return static_cast<uint32_t>(r);
+}
+
+}  // namespace
+
+uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* title,
+                        uint32_t windowId, uint32_t style) {
+  return messageBox(parent, owner, text, title, nullptr, windowId, style);
+}
+
+uint32_t hostMessageBoxDetails(HWIN parent, HWIN owner, const char* text, const char* title,
+                               const char* details, uint32_t windowId, uint32_t style) {
+  return messageBox(parent, owner, text, title, details, windowId, style);
+}
+
+void hostShowWaitPointer(bool on) {
+  ensureApp();
+  appendRecord("pointer_record", on ? "wait on" : "wait off");
+  if (on)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else if (QGuiApplication::overrideCursor())
+    QGuiApplication::restoreOverrideCursor();
 }
