@@ -83,10 +83,9 @@ class Items {
 };
 
 class GlibcCompiled : public testing::TestWithParam<Case> {
- public:
-  static void SetUpTestSuite() {
+ protected:
+  void SetUp() override {
     // A user locale: English texts with German numbers and ISO dates.
-    deleteUserLocale(u"mine");
     ASSERT_EQ(makeUserLocale(u"mine", u"en_US"), 0);
     for (auto [item, value] : std::vector<std::pair<int, const char16_t*>>{
              {DecimalSeparator, u","},

@@ -11,6 +11,7 @@
 #include "taverin/taverin/mainwin.h"
 #include "tests/glibc/glibc_env.h"
 #include "tests/gui/gui_env.h"
+#include "tests/support/host_root.h"
 
 using guitest::AnyLineHas;
 using guitest::HostRoot;
@@ -55,31 +56,15 @@ class PathFor {
   std::string old_;
 };
 
-// One host root for the whole program: the platform settles on its root at
-// first use. Each test starts with empty records.
 struct Root : HostRoot {
-  Root() {
-    std::string settings = guitest::ReadFile(dir + "/settings.ini");
-    guitest::WriteFile(dir + "/settings.ini", settings + "pointer_record = " + dir + "/pointer.log\n");
-    hostReloadSettings();
-  }
+  Root() : HostRoot("en_US.UTF-8", "pointer_record = " + testroot::Dir() + "/pointer.log\n") {}
   std::vector<std::string> Pointer() const { return guitest::ReadLines(dir + "/pointer.log"); }
-  void Clear() const {
-    guitest::WriteFile(boxes, "");
-    guitest::WriteFile(dir + "/pointer.log", "");
-  }
 };
-
-const Root& TheRoot() {
-  static const Root* root = new Root;
-  root->Clear();
-  return *root;
-}
 
 }  // namespace
 
 TEST(GlibcCommand, MakesTheSelectedLocaleAvailableToLinuxPrograms) {
-  const Root& root = TheRoot();
+  Root root;
   MakeUser(u"mine", u"de_DE");
   StartInteractive();
   Select("mine");
@@ -107,7 +92,7 @@ TEST(GlibcCommand, MakesTheSelectedLocaleAvailableToLinuxPrograms) {
 }
 
 TEST(GlibcCommand, FailuresShowTheirBoxAndKeepTheCompiledLocale) {
-  const Root& root = TheRoot();
+  Root root;
   MakeUser(u"other", u"de_DE");
   MakeUser(u"-rf", u"de_DE");
   std::string fake = root.dir + "/fake";
