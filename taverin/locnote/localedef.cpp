@@ -367,7 +367,10 @@ void WriteMonetary(SourceWriter& w) {
   w.Text("mon_decimal_point", w.Item(MonetaryDecimalSeparator));
   w.Text("mon_thousands_sep", w.Item(MonetaryThousandsSeparator));
   w.Plain("mon_grouping " + Grouping(w));
-  w.Text("positive_sign", w.Item(PositiveSign));
+  // Item 92 is the plus sign for where one is asked for; the positive
+  // currency formats of item 75 show none, and glibc would put it before
+  // every amount that is not negative.
+  w.Text("positive_sign", u"");
   w.Text("negative_sign", w.Item(NegativeSign));
   int32_t digits = w.Number(CurrencyDecimals);
   if (digits < 0 || digits > 9) {
@@ -394,6 +397,9 @@ void WriteMonetary(SourceWriter& w) {
   w.NumberLine("n_sep_by_space", n.sepBySpace);
   w.NumberLine("p_sign_posn", p.signPosn);
   w.NumberLine("n_sign_posn", n.signPosn);
+  // The three letters of int_curr_symbol never touch the number.
+  w.NumberLine("int_p_sep_by_space", p.sepBySpace ? p.sepBySpace : 1);
+  w.NumberLine("int_n_sep_by_space", n.sepBySpace ? n.sepBySpace : 1);
   w.Plain("END LC_MONETARY");
   w.Plain("");
 }

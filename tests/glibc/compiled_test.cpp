@@ -10,6 +10,7 @@
 
 #include "host/locale/locale.h"
 #include "taverin/common/items.h"
+#include "taverin/common/templates.h"
 #include "taverin/locnote/localedef.h"
 #include "tests/glibc/glibc_env.h"
 #include "tests/writers/host_env.h"
@@ -77,6 +78,24 @@ class Items {
     for (size_t i = 0; i < parts.size(); ++i) out += (i ? Text(NumberThousandsSeparator) : "") + parts[i];
     return out + Text(DecimalSeparator) + "89";
   }
+  // 1234.25 in a currency template, with the monetary items.
+  std::string Money(const char* pattern) const {
+    int digits = Number(CurrencyDecimals);
+    std::string fraction = digits > 0 ? Text(MonetaryDecimalSeparator) + "25" : "";
+    if (digits > 2) fraction += std::string(static_cast<size_t>(digits - 2), '0');
+    std::string out;
+    for (const char* p = pattern; *p; ++p) {
+      switch (*p) {
+        case 'c': out += Text(CurrencySymbol); break;
+        case 's': out += Text(NegativeSign); break;
+        case 'y': out += Text(MonetaryThousandsSeparator); break;
+        case '0': out += p[1] == '0' ? "" : "234"; break;
+        case 'x': out += fraction; break;
+        default: out += *p; break;
+      }
+    }
+    return out;
+  }
 
  private:
   LocaleObject locale_ = nullptr;
@@ -119,7 +138,8 @@ TEST_P(GlibcCompiled, ProgramsSeeTheItems) {
   EXPECT_EQ(keys["currency_symbol"], items.Text(CurrencySymbol));
   EXPECT_EQ(keys["mon_decimal_point"], items.Text(MonetaryDecimalSeparator));
   EXPECT_EQ(keys["mon_thousands_sep"], items.Text(MonetaryThousandsSeparator));
-  EXPECT_EQ(keys["positive_sign"], items.Text(PositiveSign));
+  // The positive formats show no sign: glibc would put one before every amount.
+  EXPECT_EQ(keys["positive_sign"], "");
   EXPECT_EQ(keys["negative_sign"], items.Text(NegativeSign));
   EXPECT_EQ(keys["frac_digits"], std::to_string(items.Number(CurrencyDecimals)));
   EXPECT_EQ(keys["int_frac_digits"], std::to_string(items.Number(CurrencyDecimals)));
@@ -159,6 +179,12 @@ TEST_P(GlibcCompiled, ProgramsSeeTheItems) {
   glibctest::Run printed = RunProgram({"/usr/bin/printf", "%'.2f", "1234567.891"}, env);
   std::vector<int> groups{c.grouping[0] - '0', c.grouping[2] - '0'};
   EXPECT_EQ(printed.out, items.Number1234567(groups)) << printed.err;
+  // Money as strfmon makes it, against the two currency templates.
+  glibctest::Run money = RunProgram({MONEY_PEER}, env);
+  EXPECT_EQ(money.out, items.Money(currencyFormats[items.Number(CurrencyFormat)]) + "\n" +
+                           items.Money(negcurrencyFormats[items.Number(NegativeCurrencyFormat)]) +
+                           "\n")
+      << money.status;
 }
 
 INSTANTIATE_TEST_SUITE_P(Glibc, GlibcCompiled,
