@@ -630,6 +630,8 @@ int CreateGlibcLocale(const char* name, GlibcExport* result) {
   if (hostMakeDirs((result->locpath + "/src").c_str()) != 0 ||
       hostReplaceFile(result->sourcePath.c_str(), source.data(), source.size()) != 0)
     return Fail(result, GlibcResult::WriteFailed);
+  // A source of another spelling of the name is the one that was replaced.
+  result->sourcePath = hostPath(result->sourcePath.c_str());
 
   // Compiled beside the old one and put in its place only when complete.
   std::string building, outPath, errPath;
@@ -644,7 +646,7 @@ int CreateGlibcLocale(const char* name, GlibcExport* result) {
   }
   int status = -1;
   uint32_t rc = hostRunProgram(
-      {localedef, "-f", "UTF-8", "-i", hostPath(result->sourcePath.c_str()), building},
+      {localedef, "-f", "UTF-8", "-i", result->sourcePath, building},
       outPath.c_str(), errPath.c_str(), &status);
   result->output = ReadWhole(outPath) + ReadWhole(errPath);
   hostDeleteFile(outPath.c_str());
