@@ -38,7 +38,7 @@ int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
 }  // namespace
 
 uint32_t hostMakeDirs(const char* dir) {
-  if (hostFault("hostMakeDirs")) return kKernelAccessDenied;
+  if (hostFault(FaultPoint::MakeDirs)) return kKernelAccessDenied;
   if (!absolute(dir)) return kKernelInvalidParameter;
   std::string path(dir);
   for (size_t at = 1; at <= path.size(); ++at) {
@@ -54,7 +54,7 @@ uint32_t hostMakeDirs(const char* dir) {
 uint32_t hostCreateTempDir(const char* dir, const char* prefix, std::string* path) {
   if (!path) return kKernelInvalidParameter;
   path->clear();
-  if (hostFault("hostCreateTempDir")) return kKernelAccessDenied;
+  if (hostFault(FaultPoint::CreateTempDir)) return kKernelAccessDenied;
   if (!absolute(dir) || !prefix) return kKernelInvalidParameter;
   std::string base(dir);
   if (base.back() != '/') base += '/';
@@ -76,7 +76,7 @@ uint32_t hostCreateTempDir(const char* dir, const char* prefix, std::string* pat
 }
 
 uint32_t hostRemoveTree(const char* path) {
-  if (hostFault("hostRemoveTree")) return kKernelAccessDenied;
+  if (hostFault(FaultPoint::RemoveTree)) return kKernelAccessDenied;
   if (!absolute(path)) return kKernelInvalidParameter;
   struct stat st;
   if (lstat(path, &st) != 0) return errno == ENOENT ? kKernelOk : errnoCode(errno);
@@ -85,7 +85,7 @@ uint32_t hostRemoveTree(const char* path) {
 }
 
 uint32_t hostReplaceDir(const char* from, const char* path) {
-  if (hostFault("hostReplaceDir")) return kKernelAccessDenied;
+  if (hostFault(FaultPoint::ReplaceDir)) return kKernelAccessDenied;
   if (!absolute(from) || !absolute(path)) return kKernelInvalidParameter;
   struct stat st;
   if (lstat(path, &st) != 0) {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -28,12 +29,26 @@ const char* iconName(uint32_t style) {
 
 QString defaultTitle(uint32_t style) {
   switch (style & kMbIconMask) {
-    case kMbError: return QStringLiteral("Error");
-    case kMbWarning: return QStringLiteral("Warning");
-    case kMbInformation: return QStringLiteral("Information");
-    case kMbQuery: return QStringLiteral("Question");
-    default: return QStringLiteral("Message");
+    case kMbError: return hostText("Error");
+    case kMbWarning: return hostText("Warning");
+    case kMbInformation: return hostText("Information");
+    case kMbQuery: return hostText("Question");
+    default: return hostText("Message");
   }
+}
+
+// An empty title would leave the box nameless on screen and to a screen
+// reader: it takes the title of the window it belongs to.
+QString ownerTitle(HWIN owner) {
+  HWIN o = lookup(owner);
+  if (o && o != desktop() && o->widget) {
+    QString t = o->widget->window()->windowTitle();
+    if (!t.isEmpty()) return t;
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && qobject_cast<QMainWindow*>(w) && !w->windowTitle().isEmpty())
+      return w->windowTitle();
+  return QGuiApplication::applicationDisplayName();
 }
 
 std::string escaped(const QString& t) {
@@ -59,6 +74,7 @@ uint32_t messageBox(HWIN parent, HWIN owner, const char* text, const char* title
   QString body = fromQueue(text ? text : "");
   QString more = details && *details ? fromQueue(details) : QString();
   QString head = title ? fromQueue(title) : defaultTitle(style);
+  if (title && head.isEmpty()) head = ownerTitle(owner);
   uint32_t buttonsKind = style & 0x000F;
   std::string buttons = buttonsKind == kMbOkCancel ? "ok,cancel" : buttonsKind == kMbYesNo ? "yes,no" : "ok";
   if (style & kMbHelp) buttons += ",help";
@@ -99,6 +115,7 @@ uint32_t messageBox(HWIN parent, HWIN owner, const char* text, const char* title
     row->addWidget(icon);
   }
   auto* label = new QLabel(boxText(body), &box);
+  box.setAccessibleDescription(body);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   row->addWidget(label, 1);
@@ -107,7 +124,7 @@ uint32_t messageBox(HWIN parent, HWIN owner, const char* text, const char* title
   if (!more.isEmpty()) {
     detailView = new QPlainTextEdit(more, &box);
     detailView->setReadOnly(true);
-    detailView->setAccessibleName(QStringLiteral("Details"));
+    detailView->setAccessibleName(hostText("&Details").remove(u'&'));
     detailView->setVisible(false);
     lay->addWidget(detailView);
   }
@@ -121,15 +138,15 @@ uint32_t messageBox(HWIN parent, HWIN owner, const char* text, const char* title
   };
   QPushButton* first = nullptr;
   if (buttonsKind == kMbYesNo) {
-    first = add(QStringLiteral("&Yes"), kMbidYes);
-    add(QStringLiteral("&No"), kMbidNo);
+    first = add(hostText("&Yes"), kMbidYes);
+    add(hostText("&No"), kMbidNo);
   } else {
-    first = add(QStringLiteral("OK"), kMbidOk);
-    if (buttonsKind == kMbOkCancel) add(QStringLiteral("Cancel"), kMbidCancel);
+    first = add(hostText("OK"), kMbidOk);
+    if (buttonsKind == kMbOkCancel) add(hostText("&Cancel"), kMbidCancel);
   }
   first->setDefault(true);
   if (style & kMbHelp) {
-    auto* help = new QPushButton(QStringLiteral("Help"), &box);
+    auto* help = new QPushButton(hostText("&Help"), &box);
     help->setAutoDefault(false);
     buttonRow->addWidget(help);
     QObject::connect(help, &QPushButton::clicked, [windowId, &box] {
@@ -139,7 +156,7 @@ uint32_t messageBox(HWIN parent, HWIN owner, const char* text, const char* title
     });
   }
   if (detailView) {
-    auto* toggle = new QPushButton(QStringLiteral("Details"), &box);
+    auto* toggle = new QPushButton(hostText("&Details"), &box);
     toggle->setAutoDefault(false);
     toggle->setCheckable(true);
     buttonRow->insertWidget(0, toggle);

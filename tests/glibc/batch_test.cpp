@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/kernel/fault.h"
 #include "host/kernel/settings.h"
 #include "taverin/locnote/localedef.h"
 #include "tests/glibc/glibc_env.h"
@@ -158,4 +159,33 @@ TEST_F(GlibcBatch, MissingLocaleSourcesSayWhatToInstall) {
   AddSetting("i18n_dir", "/usr/share/i18n");
   setenv("PATH", path.c_str(), 1);
   EXPECT_EQ(Calls().size(), 1u);
+}
+
+TEST_F(GlibcBatch, FailedPlacingKeepsTheOldLocaleAndLeavesNothingBehind) {
+  const std::string path = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
+  setenv("PATH", (bin_ + ":" + path).c_str(), 1);
+  setenv("FAKE_MARK", "old", 1);
+  GlibcExport result;
+  ASSERT_EQ(CreateGlibcLocale("pt_PT", &result), 0) << GlibcResultText(result.result);
+  struct Case {
+    FaultPoint point;
+    GlibcResult result;
+  } cases[] = {
+      {FaultPoint::ReplaceDir, GlibcResult::WriteFailed},
+      {FaultPoint::CreateTempDir, GlibcResult::WriteFailed},
+      {FaultPoint::ReplaceFile, GlibcResult::WriteFailed},
+      {FaultPoint::RunProgram, GlibcResult::NoLocaledef},
+  };
+  setenv("FAKE_MARK", "new", 1);
+  for (const Case& c : cases) {
+    hostArmFault(c.point, 1);
+    EXPECT_EQ(CreateGlibcLocale("pt_PT", &result), 1) << hostFaultPointName(c.point);
+    EXPECT_EQ(result.result, c.result) << hostFaultPointName(c.point);
+    hostClearFaults();
+    EXPECT_EQ(Compiled("pt_PT"), "old\n") << hostFaultPointName(c.point);
+  }
+  unsetenv("FAKE_MARK");
+  setenv("PATH", path.c_str(), 1);
+  std::string listing = RunProgram({"ls", "-A", TestRoot() + "/locales"}).out;
+  EXPECT_EQ(listing, "pt_PT.UTF-8\nsrc\n");
 }
