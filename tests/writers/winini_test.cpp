@@ -132,7 +132,7 @@ TEST(WinIni, FailuresLeaveTheFileAsItWas) {
       {"header without CR LF", "[intl]\niDate=1\n\n", "de_DE", nullptr},
       {"empty file", "", "de_DE", nullptr},
       {"unknown locale", "[intl]\r\niDate=1\r\n\r\n", "xx_YY", nullptr},
-      {"replace fails", "[intl]\r\niDate=1\r\n\r\n", "de_DE", "hostReplaceFile"},
+      {"rewrite fails", "[intl]\r\niDate=1\r\n\r\n", "de_DE", "hostRewriteFile"},
       {"read fails", "[intl]\r\niDate=1\r\n\r\n", "de_DE", "hostReadFile"},
   };
   for (const Case& c : cases) {
