@@ -65,11 +65,13 @@ void unshapeInPlace(UniChar* target, size_t capacity) {
     }
     // A ligature: its blank, when it has one, takes the Alef.
     if (target[i + 1] != 0x0020) {
-      if (length + 1 >= capacity) {
-        target[i] = out[0];  // no room for the Alef: cut before it
-        target[i + 1] = 0;
+      // Full: the text is cut at the capacity as a de-shaping into a
+      // buffer of its own would, never between the two letters.
+      if (i + 3 > capacity) {
+        target[i] = 0;
         return;
       }
+      if (length + 2 > capacity) target[--length] = 0;
       memmove(target + i + 2, target + i + 1, (length - i) * sizeof(UniChar));
       ++length;
     }
