@@ -228,6 +228,7 @@ void releaseProfile() {
   Store& s = store();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.close();
+  busyWaitedMs = 0;
 }
 
 [[maybe_unused]] const bool kProfileReleased = hostAtEnd(releaseProfile);
