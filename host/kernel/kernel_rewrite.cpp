@@ -283,7 +283,7 @@ uint32_t rewrite(const char* path, HFILE old, const HostFilePiece* pieces, size_
 
 uint32_t hostReadFileAt(HFILE file, uint64_t offset, void* buffer, size_t length, size_t* read) {
   if (read) *read = 0;
-  if (hostFault("hostReadFile")) return kKernelReadFault;
+  if (hostFault(FaultPoint::ReadFile)) return kKernelReadFault;
   if (file < 0 || (!buffer && length)) return kKernelInvalidHandle;
   size_t done = 0;
   char* out = static_cast<char*>(buffer);
@@ -302,12 +302,12 @@ uint32_t hostReadFileAt(HFILE file, uint64_t offset, void* buffer, size_t length
 }
 
 uint32_t hostRewriteFile(const char* path, HFILE old, const HostFilePiece* pieces, size_t count) {
-  if (hostFault("hostRewriteFile")) return kKernelWriteFault;
+  if (hostFault(FaultPoint::RewriteFile)) return kKernelWriteFault;
   return rewrite(path, old, pieces, count, false);
 }
 
 uint32_t hostReplaceFile(const char* path, const void* data, size_t length) {
-  if (hostFault("hostReplaceFile")) return kKernelWriteFault;
+  if (hostFault(FaultPoint::ReplaceFile)) return kKernelWriteFault;
   if (!data && length) return kKernelInvalidParameter;
   HostFilePiece piece{data, 0, length};
   return rewrite(path, kNoFile, &piece, 1, true);

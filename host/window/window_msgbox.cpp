@@ -2,7 +2,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -26,12 +29,26 @@ const char* iconName(uint32_t style) {
 
 QString defaultTitle(uint32_t style) {
   switch (style & kMbIconMask) {
-    case kMbError: return QStringLiteral("Error");
-    case kMbWarning: return QStringLiteral("Warning");
-    case kMbInformation: return QStringLiteral("Information");
-    case kMbQuery: return QStringLiteral("Question");
-    default: return QStringLiteral("Message");
+    case kMbError: return hostText("Error");
+    case kMbWarning: return hostText("Warning");
+    case kMbInformation: return hostText("Information");
+    case kMbQuery: return hostText("Question");
+    default: return hostText("Message");
   }
+}
+
+// An empty title would leave the box nameless on screen and to a screen
+// reader: it takes the title of the window it belongs to.
+QString ownerTitle(HWIN owner) {
+  HWIN o = lookup(owner);
+  if (o && o != desktop() && o->widget) {
+    QString t = o->widget->window()->windowTitle();
+    if (!t.isEmpty()) return t;
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && qobject_cast<QMainWindow*>(w) && !w->windowTitle().isEmpty())
+      return w->windowTitle();
+  return QGuiApplication::applicationDisplayName();
 }
 
 std::string escaped(const QString& t) {
@@ -51,13 +68,13 @@ QString boxText(const QString& text) {
   return lines.join(u'\n');
 }
 
-}  // namespace
-
-uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* title,
-                        uint32_t windowId, uint32_t style) {
+uint32_t messageBox(HWIN parent, HWIN owner, const char* text, const char* title,
+                    const char* details, uint32_t windowId, uint32_t style) {
   ensureApp();
   QString body = fromQueue(text ? text : "");
+  QString more = details && *details ? fromQueue(details) : QString();
   QString head = title ? fromQueue(title) : defaultTitle(style);
+  if (title && head.isEmpty()) head = ownerTitle(owner);
   uint32_t buttonsKind = style & 0x000F;
   std::string buttons = buttonsKind == kMbOkCancel ? "ok,cancel" : buttonsKind == kMbYesNo ? "yes,no" : "ok";
   if (style & kMbHelp) buttons += ",help";
@@ -70,7 +87,8 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
                  "messagebox id=" + std::to_string(windowId) + " owner=" + describeWindow(owner) +
                      " icon=" + iconName(style) + " buttons=" + buttons +
                      " title=" + (title ? escaped(head) : std::string("(default)")) +
-                     " text=" + escaped(body));
+                     " text=" + escaped(body) +
+                     (more.isEmpty() ? std::string() : " details=" + escaped(more)));
     return answer;
   }
 
@@ -97,10 +115,19 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
     row->addWidget(icon);
   }
   auto* label = new QLabel(boxText(body), &box);
+  box.setAccessibleDescription(body);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   row->addWidget(label, 1);
   lay->addLayout(row);
+  QPlainTextEdit* detailView = nullptr;
+  if (!more.isEmpty()) {
+    detailView = new QPlainTextEdit(more, &box);
+    detailView->setReadOnly(true);
+    detailView->setAccessibleName(hostText("&Details").remove(u'&'));
+    detailView->setVisible(false);
+    lay->addWidget(detailView);
+  }
   auto* buttonRow = new QHBoxLayout;
   buttonRow->addStretch(1);
   auto add = [&](const QString& t, int result) {
@@ -111,15 +138,15 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
   };
   QPushButton* first = nullptr;
   if (buttonsKind == kMbYesNo) {
-    first = add(QStringLiteral("&Yes"), kMbidYes);
-    add(QStringLiteral("&No"), kMbidNo);
+    first = add(hostText("&Yes"), kMbidYes);
+    add(hostText("&No"), kMbidNo);
   } else {
-    first = add(QStringLiteral("OK"), kMbidOk);
-    if (buttonsKind == kMbOkCancel) add(QStringLiteral("Cancel"), kMbidCancel);
+    first = add(hostText("OK"), kMbidOk);
+    if (buttonsKind == kMbOkCancel) add(hostText("&Cancel"), kMbidCancel);
   }
   first->setDefault(true);
   if (style & kMbHelp) {
-    auto* help = new QPushButton(QStringLiteral("Help"), &box);
+    auto* help = new QPushButton(hostText("&Help"), &box);
     help->setAutoDefault(false);
     buttonRow->addWidget(help);
     QObject::connect(help, &QPushButton::clicked, [windowId, &box] {
@@ -128,8 +155,36 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
       hostCallHelpHook(kHelpModeWindow, static_cast<int32_t>(windowId), 0, &pos);
     });
   }
+  if (detailView) {
+    auto* toggle = new QPushButton(hostText("&Details"), &box);
+    toggle->setAutoDefault(false);
+    toggle->setCheckable(true);
+    buttonRow->insertWidget(0, toggle);
+    QObject::connect(toggle, &QPushButton::toggled, detailView, &QWidget::setVisible);
+  }
   lay->addLayout(buttonRow);
   int r = box.exec();
   if (r == QDialog::Rejected) r = buttonsKind == kMbOk ? kMbidOk : buttonsKind == kMbYesNo ? kMbidNo : kMbidCancel;
   return static_cast<uint32_t>(r);
+}
+
+}  // namespace
+
+uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* title,
+                        uint32_t windowId, uint32_t style) {
+  return messageBox(parent, owner, text, title, nullptr, windowId, style);
+}
+
+uint32_t hostMessageBoxDetails(HWIN parent, HWIN owner, const char* text, const char* title,
+                               const char* details, uint32_t windowId, uint32_t style) {
+  return messageBox(parent, owner, text, title, details, windowId, style);
+}
+
+void hostShowWaitPointer(bool on) {
+  ensureApp();
+  appendRecord("pointer_record", on ? "wait on" : "wait off");
+  if (on)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else if (QGuiApplication::overrideCursor())
+    QGuiApplication::restoreOverrideCursor();
 }

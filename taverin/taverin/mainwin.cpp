@@ -2,27 +2,17 @@
 // the commands that act on the selected locale.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "taverin/convert/convert.h"
+#include "taverin/locnote/localedef.h"
 #include "taverin/locnote/writers.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
 #include "taverin/taverin/java.h"
 #include "taverin/taverin/mainwin.h"
-
-HWIN hwndCnr = nullptr;
-HPOINTER hptr = nullptr;
-ContainerRecord* rememberedRecord = nullptr;
-
-HWIN hwndLocaleNotebook = nullptr;
-HWIN hwndCountryWin = nullptr;
-HWIN hwndNumericWin = nullptr;
-HWIN hwndMonetaryWin = nullptr;
-HWIN hwndTimeWin = nullptr;
-HWIN hwndTime2Win = nullptr;
-HWIN hwndAdvancedWin = nullptr;
 
 namespace {
 
@@ -70,8 +60,7 @@ void RedrawAll() { hostCnrInvalidate(hwndCnr, nullptr); }
 void DeleteLocale(HWIN window) {
   ContainerRecord* record = TheRecord();
   if (record == nullptr) {
-    DisplayError(3011, "TAVERIN 019", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::DeleteNoSelection, window);
     return;
   }
 
@@ -84,8 +73,7 @@ void DeleteLocale(HWIN window) {
   }
 
   if (commitUserLocales() != kLocaleOk) {
-    DisplayError(3009, "TAVERIN 020", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::DeleteCommit, window);
     return;
   }
   UniChar name[kNameUnits];
@@ -119,22 +107,18 @@ void DeleteLocale(HWIN window) {
 void MakeDefault(HWIN window) {
   ContainerRecord* record = TheRecord();
   if (record == nullptr) {
-    DisplayError(3013, "TAVERIN 025", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::DefaultNoSelection, window);
     return;
   }
   const char* name = record->iconText;
   if (WriteIntlWin(1, name) == 0) {
-    DisplayError(3014, "TAVERIN 026", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::DefaultNational, window);
   }
   if (WriteIntlWin(2, name) == 0) {
-    DisplayError(3014, "TAVERIN 027", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::DefaultDefaultNational, window);
   }
   if (WriteIntlCDIB(name) == 0) {
-    DisplayError(3014, "TAVERIN 028", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::DefaultLocaleFile, window);
   }
   WriteIntlWinIni(name);
 }
@@ -143,20 +127,90 @@ void GenerateJava(HWIN window) {
   RedrawAll();
   ContainerRecord* record = TheRecord();
   if (record == nullptr) {
-    DisplayError(3027, "TAVERIN 029", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::JavaNoSelection, window);
     return;
   }
   HWIN notice = hostLoadDialog(hostDesktop(), hwndFrame, nullptr, hmodMRI, kDlgWaitNotice);
   // The compiler blocks the thread; let the notice paint before it runs.
   hostProcessPending();
-  int rc = GetCurrentJDKVersion() > 1105 ? CreateJavaLocale116(record->iconText)
-                                         : CreateJavaLocale(record->iconText);
+  int rc = UsesNewerJavaLayout(GetCurrentJDKVersion()) ? CreateJavaLocale116(record->iconText)
+                                                       : CreateJavaLocale(record->iconText);
   if (notice != nullptr) hostDestroyWindow(notice);
   RedrawAll();
   if (rc != 0) {
-    DisplayError(3027, "TAVERIN 030", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::JavaGenerate, window);
+  }
+}
+
+// The text with each "%1".."%4" replaced by the matching value.
+std::string Filled(const char* text, const std::string (&values)[4]) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    if (p[0] == '%' && p[1] >= '1' && p[1] <= '4') {
+      out += values[p[1] - '1'];
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+// The glibc export of the record's locale, under the wait pointer; a box
+// says where it went and how to use it, or why it failed.
+void MakeAvailableToLinux(HWIN window) {
+  RedrawAll();
+  ContainerRecord* record = TheRecord();
+  if (record == nullptr) {
+    ReportError(ErrorSite::GlibcNoSelection, window);
+    return;
+  }
+  const char* name = record->iconText != nullptr ? record->iconText : "";
+  GlibcExport result;
+  int rc = 1;
+  if (*name == '\0' || !IsGlibcLocaleName(name)) {
+    result.result = GlibcResult::BadName;
+  } else {
+    hostShowWaitPointer(true);
+    hostProcessPending();
+    rc = CreateGlibcLocale(name, &result);
+    hostShowWaitPointer(false);
+  }
+  RedrawAll();
+
+  std::string details;
+  for (const std::string& note : result.notes) details += note + "\n";
+  details += result.output;
+  if (rc == 0) {
+    char text[1024];
+    size_t length = hostLoadString(hmodMRI, kStrGlibcDone, text, sizeof text);
+    text[length] = '\0';
+    const std::string values[4] = {result.name, result.localePath, result.sourcePath,
+                                   result.locpath};
+    std::string shown = Filled(text, values);
+    hostMessageBoxDetails(hostDesktop(), window, shown.c_str(), "", details.c_str(),
+                          kStrGlibcDone, kMbOk | kMbHelp | kMbInformation | kMbMoveable);
+    return;
+  }
+  switch (result.result) {
+    case GlibcResult::BadName:
+      ReportError(ErrorSite::GlibcName, window, name);
+      break;
+    case GlibcResult::NoLocale:
+      ReportError(ErrorSite::GlibcLocale, window);
+      break;
+    case GlibcResult::NoLocaledef:
+      ReportError(ErrorSite::GlibcLocaledef, window);
+      break;
+    case GlibcResult::NoSources:
+      ReportError(ErrorSite::GlibcSources, window);
+      break;
+    case GlibcResult::WriteFailed:
+      ReportError(ErrorSite::GlibcWrite, window, result.locpath.c_str());
+      break;
+    default:
+      ReportError(ErrorSite::GlibcCompile, window, details.c_str());
+      break;
   }
 }
 
@@ -191,6 +245,10 @@ MsgResult OnCommand(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
       return 0;
     case kCmdJava:
       GenerateJava(window);
+      rememberedRecord = nullptr;
+      return 0;
+    case kCmdGlibc:
+      MakeAvailableToLinux(window);
       rememberedRecord = nullptr;
       return 0;
     case kCmdExit:
@@ -260,19 +318,19 @@ int FillInRecord(ContainerRecord* record, const UniChar* name) {
   do {
     if (queryLocaleItem(locale, LocaleName, &localeName) != kLocaleOk) break;
     if ((text = AllocConverted(localeName)) == nullptr) {
-      DisplayError(3004, "TAVERIN 034", hwndClient);
+      ReportError(ErrorSite::RecordNameMemory, hwndClient);
       break;
     }
     if ((iconText = AllocConverted(name)) == nullptr) {
-      DisplayError(3004, "TAVERIN 035", hwndClient);
+      ReportError(ErrorSite::RecordTextMemory, hwndClient);
       break;
     }
     if (queryLocaleItem(locale, EnglishCountryName, &countryName) != kLocaleOk) {
-      DisplayError(3007, "TAVERIN 036", hwndClient);
+      ReportError(ErrorSite::RecordDescription, hwndClient);
       break;
     }
     if ((englishName = AllocConverted(countryName)) == nullptr) {
-      DisplayError(3004, "TAVERIN 037", hwndClient);
+      ReportError(ErrorSite::RecordDescriptionMemory, hwndClient);
       break;
     }
     record->text = text;
@@ -307,8 +365,7 @@ void InitMainWindow() {
                              kStyleVisible | kCnrAutoPosition | kCnrSingleSelect, 0, 0, 0, 0,
                              hwndClient, kPlaceBottom, kContainerId);
   if (hwndCnr == nullptr) {
-    DisplayError(3005, "TAVERIN 009", hwndClient);
-    EndProgram();
+    ReportError(ErrorSite::ContainerCreate, hwndClient);
   }
 
   WinPos place{};
@@ -318,19 +375,16 @@ void InitMainWindow() {
 
   hptr = hostLoadPointer(hostDesktop(), hmodMRI, kLocalePointer);
   if (hptr == nullptr) {
-    DisplayError(3005, "TAVERIN 010", hwndClient);
-    EndProgram();
+    ReportError(ErrorSite::LocalePointer, hwndClient);
   }
 
   LocaleObject locale = nullptr;
   if (openLocale(u"", &locale) != kLocaleOk && openLocale(u"C", &locale) != kLocaleOk) {
-    DisplayError(3006, "TAVERIN 011", hwndClient);
-    EndProgram();
+    ReportError(ErrorSite::DefaultLocaleOpen, hwndClient);
   }
   UniChar* defaultName = QueryShortName(locale);
   if (defaultName == nullptr) {
-    DisplayError(3007, "TAVERIN 012", hwndClient);
-    EndProgram();
+    ReportError(ErrorSite::DefaultLocaleName, hwndClient);
   }
 
   bool defaultPresent = false;
@@ -339,16 +393,14 @@ void InitMainWindow() {
     uniStrncpy(name, entry, kNameUnits - 1);
     name[kNameUnits - 1] = 0;
     if (InsertRecord(name) != 0) {
-      DisplayError(3016, "TAVERIN 013", hwndClient);
-      EndProgram();
+      ReportError(ErrorSite::UserLocaleInsert, hwndClient);
     }
     if (uniStrcmpi(locale, name, defaultName) == 0) defaultPresent = true;
   }
   if (!defaultPresent) {
     if (makeUserLocale(defaultName, defaultName) != kLocaleOk ||
         commitUserLocales() != kLocaleOk || InsertRecord(defaultName) != 0) {
-      DisplayError(3016, "TAVERIN 014", hwndClient);
-      EndProgram();
+      ReportError(ErrorSite::DefaultLocaleMake, hwndClient);
     }
   }
 
@@ -357,8 +409,7 @@ void InitMainWindow() {
 
   char title[256];
   if (hostLoadString(hmodMRI, kStrMainTitle, title, sizeof title) == 0) {
-    DisplayError(3005, "TAVERIN 015", hwndClient);
-    EndProgram();
+    ReportError(ErrorSite::MainTitle, hwndClient);
   }
   hostSetWindowText(hwndFrame, title);
   hostShowWindow(hwndFrame, true);
@@ -375,13 +426,13 @@ DragInfo StartDrag(HWIN container, HWIN owner, const ContainerNotice* notice) {
   RecordName(record, name);
   LocaleObject locale = nullptr;
   if (openLocale(name, &locale) != kLocaleOk) {
-    DisplayError(3006, "TAVERIN 038", hwndClient);
+    ReportError(ErrorSite::DragLocale, hwndClient);
     return nullptr;
   }
   UniChar* codepage = nullptr;
   if (queryLocaleItem(locale, CodePage, &codepage) != kLocaleOk || codepage == nullptr) {
     closeLocale(locale);
-    DisplayError(3007, "TAVERIN 039", hwndClient);
+    ReportError(ErrorSite::DragCodepage, hwndClient);
     return nullptr;
   }
 
@@ -406,7 +457,7 @@ DragInfo StartDrag(HWIN container, HWIN owner, const ContainerNotice* notice) {
 
   DragInfo info = hostAllocDragInfo(owner, 1);
   if (info == nullptr) {
-    DisplayError(3017, "TAVERIN 040", hwndClient);
+    ReportError(ErrorSite::DragInfo, hwndClient);
     return nullptr;
   }
   DragItem item{};

@@ -51,8 +51,7 @@ void CreateLocale(HWIN dialog) {
   const char* baseName = base != nullptr && base->iconText != nullptr ? base->iconText : "";
   LocaleObject baseLocale = nullptr;
   if (openLocale(baseName, &baseLocale) != kLocaleOk) {
-    DisplayError(3006, "TAVERIN 064", dialog);
-    EndProgram();
+    ReportError(ErrorSite::NewLocaleBase, dialog);
   }
   UniChar* sourceName = nullptr;
   if (queryLocaleItem(baseLocale, LocaleName, &sourceName) != kLocaleOk) sourceName = nullptr;
@@ -79,7 +78,7 @@ void CreateLocale(HWIN dialog) {
 
   if (NameInContainer(newName)) {
     release();
-    DisplayError(3010, "TAVERIN 065", dialog);
+    ReportError(ErrorSite::NewLocaleExists, dialog);
     return;
   }
 
@@ -95,14 +94,13 @@ void CreateLocale(HWIN dialog) {
   }
   if (rc == kLocaleRefuseName) {
     release();
-    DisplayError(3021, "TAVERIN 066", dialog);
+    ReportError(ErrorSite::NewLocaleRefused, dialog);
     return;
   }
 
   release();
   if (commitUserLocales() != kLocaleOk) {
-    DisplayError(3009, "TAVERIN 067", dialog);
-    RestartClockTimer();
+    ReportError(ErrorSite::NewLocaleCommit, dialog);
     return;
   }
 

@@ -159,7 +159,7 @@ TEST(Batch, FailingWinIniDoesNotStopTheProfile) {
 TEST(Batch, AFailedWinIniRewriteLeavesTheFileAlone) {
   Profile("VX_INSTALL", "WINHSP_LOCATION");
   std::string before = ReadFile(WinIniPath());
-  hostArmFault("hostRewriteFile", 1);
+  hostArmFault(FaultPoint::RewriteFile, 1);
   char prog[] = "taverin", arg[] = "-ini=de_DE";
   char* argv[] = {prog, arg, nullptr};
   EXPECT_EQ(RunBatch(2, argv), 1);
