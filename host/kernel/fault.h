@@ -20,6 +20,7 @@
   X(DeleteFile, "hostDeleteFile")                     \
   X(MakeDir, "hostMakeDir")                           \
   X(ReplaceFile, "hostReplaceFile")                   \
+  X(RewriteFile, "hostRewriteFile")                   \
   X(Fopen, "hostFopen")                               \
   X(CreateTempFile, "hostCreateTempFile")             \
   X(MakeDirs, "hostMakeDirs")                         \

@@ -65,13 +65,37 @@ uint32_t hostOpenFile(const char* path, HFILE* file, uint32_t openFlags, uint32_
                       uint32_t attributes = 0);
 uint32_t hostReadFile(HFILE file, void* buffer, size_t length, size_t* read);
 uint32_t hostWriteFile(HFILE file, const void* buffer, size_t length, size_t* written);
+// Reads from offset without moving the file's position; *read is short
+// only at the end of the file.
+uint32_t hostReadFileAt(HFILE file, uint64_t offset, void* buffer, size_t length, size_t* read);
 uint32_t hostFileSize(HFILE file, uint64_t* size);
 uint32_t hostCloseFile(HFILE file);
 uint32_t hostDeleteFile(const char* path);
 uint32_t hostMakeDir(const char* path);
 bool hostFileExists(const char* path);
-// Writes data to a new file beside path and renames it over path, keeping
-// the old file's mode. On any failure the old file is left as it was.
+// Only regular files open; anything else (a directory, a FIFO, a device)
+// is refused at once with kKernelAccessDenied.
+//
+// Replacing a file's content. A piece is length bytes of data, or, when
+// data is null, length bytes of the old file from offset.
+struct HostFilePiece {
+  const void* data;
+  uint64_t offset;
+  size_t length;
+};
+// Gives the existing regular file at path the pieces as its content; old is
+// that file open for reading (kNoFile when no piece takes from it). Refused
+// with kKernelAccessDenied when path is not a regular file or its owner's
+// write bit is clear (the mode decides, for root as well). The new content
+// goes to a new file beside path that is synced and renamed over it; where
+// the directory refuses the new file, or the file has further hard links,
+// the file is rewritten in place instead: the changed bytes are prepared
+// in full first, then written, the file cut to length and synced. The mode
+// is kept either way, and on a failure before the write the file is left as
+// it was. Leftover new files of killed runs (".<name>.<12 hex digits>.new",
+// older than a minute, the caller's own) beside path are removed.
+uint32_t hostRewriteFile(const char* path, HFILE old, const HostFilePiece* pieces, size_t count);
+// hostRewriteFile with data as the whole content; a missing file is made.
 uint32_t hostReplaceFile(const char* path, const void* data, size_t length);
 // A C stream on a program path.
 FILE* hostFopen(const char* path, const char* mode);

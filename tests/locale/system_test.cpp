@@ -143,8 +143,10 @@ TEST_F(SystemLocales, EmptyNameIsTheEnvironmentsLocale) {
   } cases[] = {{nullptr, nullptr, "de_DE.UTF-8", "de_DE"},
                {"fr_FR.ISO-8859-15@euro", nullptr, "de_DE.UTF-8", "fr_FR"},
                {nullptr, "ja_JP", "de_DE", "ja_JP"},
-               {nullptr, nullptr, "C.UTF-8", "C"},
-               {nullptr, nullptr, "POSIX", "C"},
+               {nullptr, nullptr, "C.UTF-8", "en_US"},
+               {nullptr, nullptr, "C", "en_US"},
+               {nullptr, nullptr, "POSIX", "en_US"},
+               {"C", nullptr, "de_DE.UTF-8", "en_US"},
                {nullptr, nullptr, nullptr, "en_US"},
                {nullptr, nullptr, "xx_YY", "en_US"}};
   for (const Case& c : cases) {
