@@ -216,8 +216,8 @@ bool takesFocus(Ctl k) {
   }
 }
 
-int entryMaxLength(size_t limit) {
-  size_t marks = bidiLayout() ? 0 : 2;
+int entryMaxLength(size_t limit, HWIN entry = nullptr) {
+  size_t marks = storedOrder(entry) ? 2 : 0;
   return static_cast<int>(std::min<size_t>(limit + marks, INT_MAX));
 }
 
@@ -379,7 +379,7 @@ QString controlText(HWIN hw) {
       QString t = fromWidgetText(l->text());
       return l->buddy() ? mnemonicFromQt(t) : t;
     }
-    case Ctl::Entry: return fromWidgetText(static_cast<QLineEdit*>(w)->text());
+    case Ctl::Entry: return fromEntryText(hw, static_cast<QLineEdit*>(w)->text());
     case Ctl::Mle: return fromWidgetText(static_cast<QPlainTextEdit*>(w)->toPlainText());
     case Ctl::Combo: return fromWidgetText(static_cast<QComboBox*>(w)->currentText());
     case Ctl::Spin: return static_cast<QSpinBox*>(w)->text();
@@ -403,7 +403,7 @@ bool setControlText(HWIN hw, const QString& text) {
       l->setText(l->buddy() ? mnemonicToQt(toWidgetText(text)) : toWidgetText(text));
       return true;
     }
-    case Ctl::Entry: static_cast<QLineEdit*>(w)->setText(toWidgetText(text)); return true;
+    case Ctl::Entry: static_cast<QLineEdit*>(w)->setText(toEntryText(hw, text)); return true;
     case Ctl::Mle: static_cast<QPlainTextEdit*>(w)->setPlainText(toWidgetText(text)); return true;
     case Ctl::Combo: {
       auto* c = static_cast<QComboBox*>(w);
@@ -596,7 +596,7 @@ bool hostSetItemTextLimit(HWIN dialog, uint32_t id, size_t limit) {
   HWIN c = item(dialog, id);
   if (!c) return false;
   c->textLimit = limit;
-  if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->setMaxLength(entryMaxLength(limit));
+  if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->setMaxLength(entryMaxLength(limit, c));
   else if (c->ctl == Ctl::Combo && static_cast<QComboBox*>(c->widget.data())->lineEdit())
     static_cast<QComboBox*>(c->widget.data())->lineEdit()->setMaxLength(entryMaxLength(limit));
   else if (c->ctl != Ctl::Mle) return false;
@@ -653,6 +653,9 @@ QStringList listTexts(HWIN c) {
   }
   return out;
 }
+
+// Where an entry keeps its emphasis (hostListSetEmphasis).
+constexpr int kEmphasisRole = Qt::UserRole + 1;
 
 HWIN listItem(HWIN dialog, uint32_t id) {
   HWIN c = item(dialog, id);
@@ -774,6 +777,29 @@ bool hostListDelete(HWIN dialog, uint32_t id, int index) {
     keepComboChoice(cb, [&] { cb->removeItem(index); });
   }
   return true;
+}
+
+bool hostListSetEmphasis(HWIN dialog, uint32_t id, int index, bool on) {
+  HWIN c = ctlItem(dialog, id, Ctl::ListBox);
+  auto* l = c ? qobject_cast<QListWidget*>(c->widget) : nullptr;
+  if (!l || index < 0 || index >= l->count()) return false;
+  QListWidgetItem* entry = l->item(index);
+  if (entry->data(kEmphasisRole).toBool() == on) return true;
+  entry->setData(kEmphasisRole, on);
+  if (on) {
+    QFont f = l->font();
+    f.setBold(true);
+    entry->setFont(f);
+  } else {
+    entry->setData(Qt::FontRole, QVariant());
+  }
+  return true;
+}
+
+bool hostListQueryEmphasis(HWIN dialog, uint32_t id, int index) {
+  HWIN c = ctlItem(dialog, id, Ctl::ListBox);
+  auto* l = c ? qobject_cast<QListWidget*>(c->widget) : nullptr;
+  return l && index >= 0 && index < l->count() && l->item(index)->data(kEmphasisRole).toBool();
 }
 
 // ---- Spin buttons -----------------------------------------------------------------------
