@@ -6,6 +6,7 @@
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "taverin/convert/convert.h"
+#include "taverin/locnote/notebook.h"
 #include "taverin/locnote/writers.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
@@ -16,18 +17,8 @@ HWIN hwndCnr = nullptr;
 HPOINTER hptr = nullptr;
 ContainerRecord* rememberedRecord = nullptr;
 
-HWIN hwndLocaleNotebook = nullptr;
-HWIN hwndCountryWin = nullptr;
-HWIN hwndNumericWin = nullptr;
-HWIN hwndMonetaryWin = nullptr;
-HWIN hwndTimeWin = nullptr;
-HWIN hwndTime2Win = nullptr;
-HWIN hwndAdvancedWin = nullptr;
-
 namespace {
 
-constexpr int kNameUnits = kMaxLocaleName + 1;
-constexpr uint32_t kCountryNameField = 202;
 constexpr uint32_t kDragItemId = 4369;
 
 // The name a locale object reports, cut at the first blank. Caller frees.
@@ -78,7 +69,7 @@ void DeleteLocale(HWIN window) {
   // The notebook must not go on showing a locale that is gone.
   if (hwndCountryWin != nullptr && hwndLocaleNotebook != nullptr) {
     char shown[kNameUnits] = "";
-    hostQueryItemText(hwndCountryWin, kCountryNameField, shown, sizeof shown);
+    hostQueryItemText(hwndCountryWin, kIdLocaleNameField, shown, sizeof shown);
     if (strcmp(shown, record->iconText != nullptr ? record->iconText : "") == 0)
       hostShowWindow(hwndLocaleNotebook, false);
   }
@@ -430,6 +421,11 @@ DragInfo StartDrag(HWIN container, HWIN owner, const ContainerNotice* notice) {
 
 MsgResult wpClient(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
   switch (msg) {
+    case kMsgCreate:
+      // The notebook is owned by the client, which exists from here on.
+      if (hwndClient == nullptr) hwndClient = window;
+      CreateNotebook();
+      break;
     case kMsgDestroy:
       if (hwndCnr != nullptr && hostIsWindow(hwndCnr))
         hostCnrRemoveRecords(hwndCnr, nullptr, 0, kCnrFree | kCnrFreeTexts);

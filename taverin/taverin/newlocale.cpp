@@ -6,18 +6,17 @@
 #include "taverin/convert/convert.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
+#include "taverin/locnote/notebook.h"
 #include "taverin/taverin/mainwin.h"
 
 namespace {
 
-constexpr int kNameUnits = kMaxLocaleName + 1;
 constexpr uint32_t kNameField = 200;
 constexpr uint32_t kCmdCreate = 400;
 constexpr uint32_t kCmdCancel = 401;
-constexpr uint32_t kBaseLocaleList = 301;
 
 void EnableBaseList(bool enable) {
-  if (hwndCountryWin != nullptr) hostEnableItem(hwndCountryWin, kBaseLocaleList, enable);
+  if (hwndCountryWin != nullptr) hostEnableItem(hwndCountryWin, kIdBaseLocaleList, enable);
 }
 
 // True when the new name designates a locale already in the container.
