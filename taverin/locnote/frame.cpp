@@ -175,6 +175,9 @@ void ReadAllPages(LocaleObject locale) {
 }
 
 void ReadNotebook(LocaleObject locale, const ContainerRecord* record) {
+  // Setting the name and the base entry reports changes like a user's; with
+  // the guard up they would write and re-make the locale.
+  noteBookInit = 0;
   char localeName[kNameUnits] = "";
   QueryItemText(locale, LocaleName, localeName, sizeof localeName, displayConverter);
 

@@ -107,6 +107,55 @@ void DeleteLocale(HWIN window) {
   RedrawAll();
 }
 
+// The sites of an open's three errors: the command's or the double click's.
+struct OpenErrors {
+  ErrorSite locale, converter, backup;
+};
+constexpr OpenErrors kOpenCommandErrors{ErrorSite::OpenLocale, ErrorSite::OpenConverter,
+                                        ErrorSite::OpenBackup};
+constexpr OpenErrors kEnterErrors{ErrorSite::EnterLocale, ErrorSite::EnterConverter,
+                                  ErrorSite::EnterBackup};
+
+// Opens the record's locale in the notebook.
+void OpenInNotebook(HWIN window, ContainerRecord* record, const OpenErrors& errors) {
+  const char* name = record->iconText != nullptr ? record->iconText : "";
+  LocaleObject locale = nullptr;
+  if (openLocale(name, &locale) != kLocaleOk) {
+    ReportError(errors.locale, window);
+    return;
+  }
+  if (SwitchDisplayConverter(locale) != 0) ReportError(errors.converter, window);
+  vxCodepage = LocaleCodepage(locale);
+  hostSetQueueCodepage(hmq, vxCodepage);
+  SetFont(locale);
+  noteBookInit = 0;
+  if (BackupCurrentLocale(locale) != 0) ReportError(errors.backup, window);
+  ReadNotebook(locale, record);
+
+  // A user locale that overrides the system locale of its own name has no
+  // other base to choose.
+  char base[kNameUnits] = "";
+  hostQueryItemText(hwndCountryWin, kIdBaseLocaleList, base, sizeof base);
+  bool overrides = localeItemTable.localeIdOfName(name) == localeItemTable.localeIdOfName(base);
+  hostEnableItem(hwndCountryWin, kIdBaseLocaleList, !overrides);
+
+  uint32_t flags = kPosShow | kPosActivate | kPosZOrder;
+  if (hostIsMinimized(hwndLocaleNotebook)) flags |= kPosRestore;
+  hostSetWindowPos(hwndLocaleNotebook, kPlaceTop, 0, 0, 0, 0, flags);
+  hostSetFocus(hwndLocaleNotebook);
+  closeLocale(locale);
+}
+
+void OpenCommand(HWIN window) {
+  RedrawAll();
+  ContainerRecord* record = TheRecord();
+  if (record == nullptr) {
+    ReportError(ErrorSite::OpenNoSelection, window);
+    return;
+  }
+  OpenInNotebook(window, record, kOpenCommandErrors);
+}
+
 void MakeDefault(HWIN window) {
   ContainerRecord* record = TheRecord();
   if (record == nullptr) {
@@ -176,6 +225,10 @@ MsgResult OnCommand(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
       DeleteLocale(window);
       rememberedRecord = nullptr;
       return 0;
+    case kCmdOpen:
+      OpenCommand(window);
+      rememberedRecord = nullptr;
+      return 0;
     case kCmdMakeDefault:
       MakeDefault(window);
       rememberedRecord = nullptr;
@@ -214,6 +267,13 @@ MsgResult OnContainer(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
       return 0;
     case kCnrDragStart:
       StartDrag(hwndCnr, window, notice);
+      return 0;
+    case kCnrEnter:
+      if (notice != nullptr && notice->record != nullptr) {
+        rememberedRecord = notice->record;
+        OpenInNotebook(window, notice->record, kEnterErrors);
+        rememberedRecord = nullptr;
+      }
       return 0;
     case kCnrSelect:
       // A record the user selects since wins over one a menu remembered, so
@@ -425,6 +485,12 @@ MsgResult wpClient(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
       // The notebook is owned by the client, which exists from here on.
       if (hwndClient == nullptr) hwndClient = window;
       CreateNotebook();
+      break;
+    case kMsgClose:
+      // The program must not end with the open locale's edits uncommitted:
+      // closing the notebook commits them.
+      if (hwndLocaleNotebook != nullptr && hostIsWindowVisible(hwndLocaleNotebook))
+        hostSendMessage(hwndLocaleNotebook, kMsgClose);
       break;
     case kMsgDestroy:
       if (hwndCnr != nullptr && hostIsWindow(hwndCnr))

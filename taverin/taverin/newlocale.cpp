@@ -50,8 +50,8 @@ void CreateLocale(HWIN dialog) {
   const char* baseName = base != nullptr && base->iconText != nullptr ? base->iconText : "";
   LocaleObject baseLocale = nullptr;
   if (openLocale(baseName, &baseLocale) != kLocaleOk) {
-    DisplayError(3006, "TAVERIN 064", dialog);
-    EndProgram();
+    ReportError(ErrorSite::NewLocaleBase, dialog);
+    return;
   }
   UniChar* sourceName = nullptr;
   if (queryLocaleItem(baseLocale, LocaleName, &sourceName) != kLocaleOk) sourceName = nullptr;
@@ -78,7 +78,7 @@ void CreateLocale(HWIN dialog) {
 
   if (NameInContainer(newName)) {
     release();
-    DisplayError(3010, "TAVERIN 065", dialog);
+    ReportError(ErrorSite::NewLocaleExists, dialog);
     return;
   }
 
@@ -92,25 +92,45 @@ void CreateLocale(HWIN dialog) {
     rc = makeUserLocale(newName, newName);
     if (rc == kLocaleOk) EnableBaseList(false);
   }
-  if (rc == kLocaleRefuseName) {
+  // Any refusal leaves no locale to open; the user corrects the name.
+  if (rc != kLocaleOk) {
     release();
-    DisplayError(3021, "TAVERIN 066", dialog);
+    ReportError(ErrorSite::NewLocaleRefused, dialog);
     return;
   }
 
   release();
   if (commitUserLocales() != kLocaleOk) {
-    DisplayError(3009, "TAVERIN 067", dialog);
-    RestartClockTimer();
+    ReportError(ErrorSite::NewLocaleCommit, dialog);
     return;
   }
 
-  InsertRecord(newName);
+  // Without its own record the notebook would edit the last icon's locale.
+  bool inserted = InsertRecord(newName) == 0;
   ContainerRecord* created = hostCnrQueryRecord(hwndCnr, nullptr, kCnrLast);
   hostCnrArrange(hwndCnr);
   hostCnrInvalidate(hwndCnr, nullptr);
-  if (created != nullptr) hostCnrSetEmphasis(hwndCnr, created, true, kEmphSelected);
+  if (created != nullptr && inserted) hostCnrSetEmphasis(hwndCnr, created, true, kEmphSelected);
   hostDismissDialog(dialog, kDidOk);
+  if (!inserted || created == nullptr) return;
+
+  // The new locale opens in the notebook on its first page.
+  LocaleObject locale = nullptr;
+  if (openLocale(newName, &locale) != kLocaleOk) {
+    ReportError(ErrorSite::NewLocaleOpen, dialog);
+    return;
+  }
+  if (SwitchDisplayConverter(locale) != 0) ReportError(ErrorSite::NewLocaleConverter, dialog);
+  // The queue's code page only: an error box returns it to vxCodepage.
+  hostSetQueueCodepage(hmq, LocaleCodepage(locale));
+  SetFont(locale);
+  noteBookInit = 0;
+  if (BackupCurrentLocale(locale) != 0) ReportError(ErrorSite::NewLocaleBackup, dialog);
+  ReadNotebook(locale, created);
+  hostNotebookTurnTo(hwndNotebook, hostNotebookQueryPage(hwndNotebook, kPageFirst));
+  hostShowWindow(hwndLocaleNotebook, true);
+  hostSetFocus(hwndLocaleNotebook);
+  closeLocale(locale);
 }
 
 }  // namespace
