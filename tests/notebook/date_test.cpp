@@ -1,0 +1,212 @@
+// The Date page on real widgets: order buttons, the separator and the saved
+// picture kept per locale, the samples and their alignment.
+#include <string>
+#include <vector>
+
+#include "taverin/locnote/picture.h"
+#include "tests/notebook/datetime_env.h"
+
+using dttest::Erase;
+using dttest::kDatePageIndex;
+using dttest::PeerItems;
+using dttest::Retype;
+using dttest::Shown;
+using nbtest::CloseNotebook;
+using nbtest::LocalItem;
+using nbtest::Session;
+using nbtest::Text;
+
+namespace {
+
+enum : uint32_t {
+  kPicture = 216,
+  kSeparator = 207,
+  kMonthDayYear = 406,
+  kDayMonthYear = 405,
+  kYearMonthDay = 411,
+  kYearDayMonth = 410,
+  kToday = 1033,
+  kFixed = 1035,
+};
+
+std::vector<int> Checked() {
+  std::vector<int> on;
+  for (uint32_t id : {kMonthDayYear, kDayMonthYear, kYearMonthDay, kYearDayMonth})
+    on.push_back(hostQueryCheck(hwndTimeWin, id));
+  return on;
+}
+
+TEST(DatePage, OrderButtonsTakeTheSeparator) {
+  struct Case {
+    uint32_t button;
+    const char* picture;
+    int order;
+    const char* letters;
+  };
+  const Case cases[] = {
+      {kDayMonthYear, "%d/%m/%y", 1, "dd/MM/yy"},
+      {kMonthDayYear, "%m/%d/%y", 0, "MM/dd/yy"},
+      {kYearMonthDay, "%y/%m/%d", 2, "yy/MM/dd"},
+      {kYearDayMonth, "%y/%d/%m", 3, "yy/dd/MM"},
+  };
+  Session session;
+  dttest::Open(u"mine", u"en_US", kDatePageIndex);
+  ASSERT_EQ(Text(hwndTimeWin, kSeparator), "/");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    dttest::Choose(hwndTimeWin, c.button);
+    // The button's template goes in with "-"; the page shows what was stored.
+    EXPECT_EQ(Text(hwndTimeWin, kPicture), c.picture);
+    std::vector<int> expected(4, 0);
+    expected[static_cast<size_t>(c.order)] = 1;
+    EXPECT_EQ(Checked(), expected);
+    EXPECT_EQ(LocalItem(u"mine", DatePicture), c.picture);
+  }
+  CloseNotebook();
+  // The last click, as a second process reads it after the commit.
+  EXPECT_EQ(PeerItems("mine", {DatePicture, DateFormat, JavaDatePatternShort}),
+            (std::vector<std::string>{"%y/%d/%m", "3", "yy/dd/MM"}));
+}
+
+TEST(DatePage, EmptiedSeparatorRebuildsThePictureOfItsOwnLocaleOnly) {
+  Session session;
+  // The other locale has no separator already, so its next separator keystroke
+  // finds no old separator either.
+  nbtest::AddUserLocale(u"keeper", u"de_DE");
+  nbtest::AddUserLocale(u"other", u"fr_FR");
+  ASSERT_EQ(setUserLocaleItem(u"other", DateSeparator, kItemUcs, u""), kLocaleOk);
+  ASSERT_EQ(commitUserLocales(), kLocaleOk);
+  const std::string otherPicture = LocalItem(u"other", DatePicture);
+
+  dttest::Open(u"keeper", u"de_DE", kDatePageIndex);
+  ASSERT_EQ(Text(hwndTimeWin, kPicture), "%d.%m.%y");
+  Erase(hwndTimeWin, kSeparator);
+  EXPECT_EQ(LocalItem(u"keeper", DatePicture), "%d%m%y");
+  EXPECT_EQ(Text(hwndTimeWin, kPicture), "%d%m%y");
+
+  // What mine saved is not the other locale's to take.
+  dttest::Open(u"other", u"fr_FR", kDatePageIndex);
+  dttest::Append(hwndTimeWin, kSeparator, "-");
+  EXPECT_EQ(LocalItem(u"other", DatePicture), otherPicture);
+  EXPECT_EQ(LocalItem(u"other", DateSeparator), "-");
+
+  dttest::Open(u"keeper", u"de_DE", kDatePageIndex);
+  ASSERT_EQ(Text(hwndTimeWin, kSeparator), "");
+  dttest::Append(hwndTimeWin, kSeparator, "/");
+  EXPECT_EQ(Text(hwndTimeWin, kPicture), "%d/%m/%y");
+  CloseNotebook();
+  EXPECT_EQ(PeerItems("keeper", {DatePicture, DateSeparator, JavaDatePatternShort}),
+            (std::vector<std::string>{"%d/%m/%y", "/", "dd/MM/yy"}));
+  EXPECT_EQ(nbtest::PeerItem("other", DatePicture), otherPicture);
+}
+
+TEST(DatePage, SeparatorOfSeveralUnitsAndAPictureOfNoOrder) {
+  Session session;
+  dttest::Open(u"mine", u"de_DE", kDatePageIndex);
+  ASSERT_EQ(Checked(), (std::vector<int>{0, 1, 0, 0}));
+  dttest::Append(hwndTimeWin, kSeparator, " ");
+  EXPECT_EQ(Text(hwndTimeWin, kPicture), "%d. %m. %y");
+  EXPECT_EQ(LocalItem(u"mine", JavaDatePatternShort), "dd. MM. yy");
+  // Only the old separator's first unit is replaced; its space stays.
+  Retype(hwndTimeWin, kSeparator, "/");
+  EXPECT_EQ(Text(hwndTimeWin, kPicture), "%d/ %m/ %y");
+
+  // A picture whose letters match no order: the buttons and the order stay.
+  Retype(hwndTimeWin, kPicture, "%A %e %B");
+  EXPECT_EQ(Checked(), (std::vector<int>{0, 1, 0, 0}));
+  CloseNotebook();
+  EXPECT_EQ(PeerItems("mine", {DatePicture, DateFormat, JavaDatePatternShort}),
+            (std::vector<std::string>{"%A %e %B", "1", "dddd d MMMM"}));
+}
+
+TEST(DatePage, SeparatorNeverRewritesAConversion) {
+  Session session;
+  dttest::Open(u"mine", u"de_DE", kDatePageIndex);
+  // "-" as a flag of a conversion is no separator; "d" as the old separator
+  // leaves the day alone.
+  Retype(hwndTimeWin, kPicture, "%-d.%m.%Y");
+  EXPECT_EQ(LocalItem(u"mine", DatePicture), "%-d.%m.%Y");
+  Retype(hwndTimeWin, kSeparator, "d");
+  Retype(hwndTimeWin, kSeparator, "/");
+  EXPECT_EQ(LocalItem(u"mine", DatePicture), "%-d/%m/%Y");
+  CloseNotebook();
+}
+
+TEST(DatePage, FixedSampleShowsTheLeadingZero) {
+  Session session;
+  dttest::Open(u"mine", u"de_DE", kDatePageIndex);
+  const struct tm now = CurrentLocalTime();
+  EXPECT_EQ(Shown(hwndTimeWin, kFixed), "05.03.26");
+  EXPECT_EQ(Shown(hwndTimeWin, kToday), dttest::Formatted(u"mine", u"%x", now));
+  Retype(hwndTimeWin, kPicture, "%-d.%-m.%Y");
+  EXPECT_EQ(Shown(hwndTimeWin, kFixed), "5.3.2026");
+  Retype(hwndTimeWin, kPicture, "%A, %d. %B %Y");
+  EXPECT_EQ(Shown(hwndTimeWin, kFixed), "Donnerstag, 05. M\u00e4rz 2026");
+  CloseNotebook();
+}
+
+// A sample far longer than its 256-byte buffer: cut before the first
+// character that does not fit whole ("3\u6708" takes four bytes of UTF-8).
+TEST(DatePage, LongSampleIsCutAtACharacter) {
+  Session session;
+  dttest::Open(u"mine", u"ja_JP", kDatePageIndex);
+  Retype(hwndTimeWin, kPicture, QString("%B").repeated(100));
+  const QString shown = QString::fromStdString(Shown(hwndTimeWin, kFixed));
+  EXPECT_EQ(shown, QString::fromUtf8("3\u6708").repeated(63) + "3");
+  CloseNotebook();
+}
+
+TEST(DatePage, RightToLeftSampleIsRightAligned) {
+  struct Case {
+    const char* vxbidi;
+    uint32_t rtlAlignment;
+  };
+  // Where the window system lays bidirectional text out, the conversion does
+  // not reorder and reports left to right.
+  for (const Case& c : {Case{"no", kAlignRight}, Case{"yes", kAlignLeft}}) {
+    SCOPED_TRACE(c.vxbidi);
+    Session session(std::string("vxbidi = ") + c.vxbidi + "\n");
+    dttest::Open(u"mine", u"he_IL", kDatePageIndex);
+    EXPECT_EQ(hostQueryItemAlignment(hwndTimeWin, kToday), kAlignLeft);
+    Retype(hwndTimeWin, kPicture, "%A %d");
+    EXPECT_EQ(hostQueryItemAlignment(hwndTimeWin, kToday), c.rtlAlignment);
+    EXPECT_EQ(hostQueryItemAlignment(hwndTimeWin, kFixed), c.rtlAlignment);
+    Retype(hwndTimeWin, kPicture, "%d.%m.%Y");
+    EXPECT_EQ(hostQueryItemAlignment(hwndTimeWin, kToday), kAlignLeft);
+    CloseNotebook();
+  }
+}
+
+// The picture helper on its own: conversions are copied whole.
+TEST(DatePage, SeparatorReplacementTable) {
+  struct Case {
+    const char16_t* picture;
+    const char16_t* oldSeparator;
+    const char16_t* separator;
+    const char16_t* result;
+  };
+  const Case cases[] = {
+      {u"%d-%m-%y", u"", u"/", u"%d/%m/%y"},
+      {u"%d.%m.%y", u".", u"", u"%d%m%y"},
+      {u"%d.%m.%y", u".", u" / ", u"%d / %m / %y"},
+      {u"%d.%m.%y", u"d", u"/", u"%d.%m.%y"},
+      {u"%d.%m.%y", u"%", u"/", u"%d.%m.%y"},
+      {u"%-d-%Ey", u"", u".", u"%-d.%Ey"},
+      {u"%d de %B", u"d", u"/", u"%d /e %B"},
+      {u"%", u"", u"/", u"%"},
+  };
+  for (const Case& c : cases) {
+    UniChar out[kPictureUnits];
+    ReplacePictureSeparator(out, c.picture, c.oldSeparator, u'-', c.separator);
+    EXPECT_EQ(std::u16string(out), c.result) << &c - cases;
+  }
+  // Bounded: a long separator stops at a whole copy.
+  UniChar out[kPictureUnits + 8];
+  for (UniChar& u : out) u = 0xFFFF;
+  const std::u16string separator(100, u'x');
+  ReplacePictureSeparator(out, u"-----", u"", u'-', separator.c_str());
+  EXPECT_EQ(std::u16string(out), std::u16string(200, u'x'));
+  for (size_t i = kPictureUnits; i < kPictureUnits + 8; ++i) EXPECT_EQ(out[i], 0xFFFF);
+}
+
+}  // namespace
