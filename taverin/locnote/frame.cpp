@@ -169,6 +169,20 @@ void CreateNotebook() {
   RaiseNotebookFrame();
 }
 
+void DestroyNotebook() {
+  if (hwndTime2Win != nullptr) hostStopTimer(hab, hwndTime2Win, kClockTimer);
+  HWIN frame = hwndLocaleNotebook;
+  hwndLocaleNotebook = hwndNotebook = nullptr;
+  for (HWIN& page : notebookPages) page = nullptr;
+  for (HWIN* page : {&hwndCountryWin, &hwndCollateWin, &hwndNumericWin, &hwndMonetaryWin,
+                     &hwndTimeWin, &hwndTime2Win, &hwndMsgsWin, &hwndAdvancedWin})
+    *page = nullptr;
+  SubclassedControls().clear();
+  noteBookInit = 0;
+  backupComplete = false;
+  if (frame != nullptr && hostIsWindow(frame)) hostDestroyWindow(frame);
+}
+
 void ReadAllPages(LocaleObject locale) {
   ReadPages(locale);
   SendAdvancedRefresh();

@@ -71,6 +71,9 @@ constexpr int kValueUnits = 256;
 // Builds the frame and the pages, hidden, and starts the clock on the Time
 // page. Any failure ends the program.
 void CreateNotebook();
+// Destroys the frame with its pages and forgets their windows; the main
+// window's destruction calls it.
+void DestroyNotebook();
 MsgResult LocaleNotebookDlgProc(HWIN frame, uint32_t msg, MsgParam p1, MsgParam p2);
 // Fills every page from an open locale; record names the user locale.
 void ReadNotebook(LocaleObject locale, const ContainerRecord* record);

@@ -493,6 +493,7 @@ MsgResult wpClient(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
         hostSendMessage(hwndLocaleNotebook, kMsgClose);
       break;
     case kMsgDestroy:
+      DestroyNotebook();
       if (hwndCnr != nullptr && hostIsWindow(hwndCnr))
         hostCnrRemoveRecords(hwndCnr, nullptr, 0, kCnrFree | kCnrFreeTexts);
       rememberedRecord = nullptr;
