@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QKeySequence>
+
 #include "taverin/locnote/picture.h"
 #include "tests/notebook/datetime_env.h"
 
@@ -174,6 +178,89 @@ TEST(DatePage, RightToLeftSampleIsRightAligned) {
     Retype(hwndTimeWin, kPicture, "%d.%m.%Y");
     EXPECT_EQ(hostQueryItemAlignment(hwndTimeWin, kToday), kAlignLeft);
     CloseNotebook();
+  }
+}
+
+HMODULE LanguageModule(const char* language) {
+  const std::string exe = TAVERIN_EXE;
+  const std::string path = exe.substr(0, exe.rfind('/')) + "/language/" + language + "/TAVRMRI.DLL";
+  HMODULE module = nullptr;
+  return hostLoadModule(path.c_str(), &module) == 0 ? module : nullptr;
+}
+
+// Dialogs 110 and 111 in both languages, with the display font in their
+// fields: nothing clipped, nothing overlapping, the mnemonics clear of the
+// frame's Undo and Default buttons, and the tab order down the page.
+TEST(DatePage, DialogsLaidOutInBothLanguages) {
+  Session session;
+  struct Dialog {
+    uint32_t id;
+    std::vector<uint32_t> fonted;
+    std::vector<uint32_t> tabOrder;
+  };
+  const Dialog dialogs[] = {
+      {110, {207, 216, 1033, 1035}, {216, 207, 406, 405, 411, 410}},
+      {111, {201, 203, 204, 215, 1034, 1036}, {215, 201, 403, 404, 203, 204}},
+  };
+  for (const char* language : {"en", "de"}) {
+    HMODULE module = LanguageModule(language);
+    ASSERT_NE(module, nullptr) << language;
+    HWIN frame = hostLoadDialog(hostDesktop(), nullptr, nullptr, module, 101);
+    ASSERT_NE(frame, nullptr);
+    std::vector<QChar> frameKeys;
+    for (uint32_t button : {417u, 418u}) {
+      auto* b = nbtest::ControlAs<QAbstractButton>(frame, button);
+      frameKeys.push_back(QKeySequence::mnemonic(b->text()).toString().back().toLower());
+    }
+    hostDestroyWindow(frame);
+    for (const Dialog& d : dialogs) {
+      HWIN dialog = hostLoadDialog(hostDesktop(), nullptr, nullptr, module, d.id);
+      ASSERT_NE(dialog, nullptr);
+      for (uint32_t field : d.fonted) hostSetItemFont(dialog, field, kStartFont);
+      QWidget* top = dialog->widget;
+      std::vector<QWidget*> placed;
+      std::vector<QChar> keys;
+      for (QWidget* w : top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const std::string what = std::string(language) + " " + std::to_string(d.id) + " " +
+                                 w->metaObject()->className();
+        EXPECT_TRUE(top->rect().contains(w->geometry())) << what;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+          EXPECT_LE(label->sizeHint().width(), label->width()) << what << label->text().toStdString();
+          EXPECT_LE(label->sizeHint().height(), label->height()) << what << label->text().toStdString();
+          text = label->text();
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+          EXPECT_LE(button->sizeHint().width(), button->width()) << what;
+          text = button->text();
+        }
+        if (!text.isEmpty() && !QKeySequence::mnemonic(text).isEmpty())
+          keys.push_back(QKeySequence::mnemonic(text).toString().back().toLower());
+        if (auto* group = qobject_cast<QGroupBox*>(w)) {
+          EXPECT_LE(group->minimumSizeHint().width(), group->width()) << what;
+          continue;
+        }
+        if (auto* entry = qobject_cast<QLineEdit*>(w)) {
+          EXPECT_LE(entry->sizeHint().height(), entry->height()) << what;
+        }
+        for (QWidget* other : placed)
+          EXPECT_FALSE(other->geometry().intersects(w->geometry())) << what;
+        placed.push_back(w);
+      }
+      for (size_t i = 0; i < keys.size(); ++i) {
+        for (QChar frameKey : frameKeys) EXPECT_NE(keys[i], frameKey) << language << d.id;
+        for (size_t j = i + 1; j < keys.size(); ++j) EXPECT_NE(keys[i], keys[j]) << language << d.id;
+      }
+      // Tab from each control reaches the next one of the page's order.
+      for (size_t i = 0; i + 1 < d.tabOrder.size(); ++i) {
+        QWidget* from = nbtest::Control(dialog, d.tabOrder[i]);
+        QWidget* next = from->nextInFocusChain();
+        while (next != nullptr && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+        EXPECT_EQ(next, nbtest::Control(dialog, d.tabOrder[i + 1]))
+            << language << " " << d.id << " after " << d.tabOrder[i];
+      }
+      hostDestroyWindow(dialog);
+    }
   }
 }
 
