@@ -1,10 +1,12 @@
 // The Advanced page: every item by its keyword, what it refuses and why,
 // the refill of the other pages, the digit and unordered items, and the
 // bold marks of what differs from the base locale.
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 
 #include <algorithm>
 #include <set>
@@ -389,6 +391,79 @@ TEST(AdvancedPage, ALongPasteIsCutAtACharacter) {
   EXPECT_EQ(FieldText(), stored);
   Close();
   EXPECT_EQ(PeerItem("mine", ExtendedTextA), stored);
+}
+
+// Dialog 113 in both languages: the list shows at least 15 keywords, each
+// whole; the value field in the display font takes the year's abbreviated
+// month names as a list; every control
+// lies inside the page, no label is cut, and no mnemonic repeats one of the
+// page's or the frame's.
+TEST(AdvancedLayout, Dialog113InBothLanguages) {
+  Session session;
+  for (const char* language : {"en", "de"}) {
+    const std::string exe = TAVERIN_EXE;
+    const std::string path =
+        exe.substr(0, exe.rfind('/')) + "/language/" + language + "/TAVRMRI.DLL";
+    HMODULE module = nullptr;
+    ASSERT_EQ(hostLoadModule(path.c_str(), &module), 0u) << path;
+    std::vector<QChar> keys;
+    for (uint32_t id : {101u, 113u}) {
+      HWIN dialog = hostLoadDialog(hostDesktop(), nullptr, nullptr, module, id);
+      ASSERT_NE(dialog, nullptr) << language << " " << id;
+      QWidget* top = WidgetOf(dialog);
+      for (QWidget* w : top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QString shown;
+        if (auto* label = qobject_cast<QLabel*>(w)) shown = label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) shown = button->text();
+        const std::string what = std::string(language) + " " + shown.toStdString();
+        qsizetype amp = shown.indexOf('&');
+        if (amp >= 0 && amp + 1 < shown.size()) {
+          QChar key = shown[amp + 1].toLower();
+          EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << what;
+          keys.push_back(key);
+        }
+        if (id != 113u) continue;
+        EXPECT_TRUE(top->rect().contains(w->geometry())) << what;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+          EXPECT_LE(label->sizeHint().width(), label->width()) << what;
+        }
+      }
+      if (id == 113u) {
+        for (int i = 1; i <= localeItemTable.itemCount; ++i)
+          hostListInsert(dialog, kItemList, kListSortAscending, localeItemTable.itemKeyword(i));
+        auto* list = ControlAs<QListWidget>(dialog, kItemList);
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->viewport()->height() / list->sizeHintForRow(0), 15) << language;
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+          widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+        const int room = list->contentsRect().width() -
+                         list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        EXPECT_LE(widest, room) << language;
+
+        hostSetItemFont(dialog, kValueField, kStartFont);
+        auto* field = ControlAs<QLineEdit>(dialog, kValueField);
+        ASSERT_NE(field, nullptr);
+        EXPECT_LE(field->sizeHint().height(), field->height()) << language;
+        std::u16string months;
+        LocaleObject locale = nullptr;
+        ASSERT_EQ(openLocale(language == std::string("en") ? u"en_US" : u"de_DE", &locale), 0);
+        for (int m = 0; m < 12; ++m) {
+          UniChar* name = nullptr;
+          ASSERT_EQ(queryLocaleItem(locale, AbbreviatedMonthName + m, &name), 0);
+          if (m) months += u';';
+          months += name;
+          freeHostMemory(name);
+        }
+        closeLocale(locale);
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(QString::fromStdU16String(months)),
+                  field->width())
+            << language << " " << toUtf8(months.c_str());
+      }
+      hostDestroyWindow(dialog);
+    }
+    hostFreeModule(module);
+  }
 }
 
 }  // namespace
