@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QPixmap>
 
 #include "taverin/locnote/picture.h"
 #include "tests/notebook/datetime_env.h"
@@ -261,6 +262,34 @@ TEST(DatePage, DialogsLaidOutInBothLanguages) {
       }
       hostDestroyWindow(dialog);
     }
+  }
+}
+
+// The notebook on the Date page after a locale is opened, in both
+// languages. With TAVERIN_SCREENSHOTS=<dir> the pictures are written there
+// (docs/notebook-date-<ll>.png).
+TEST(DatePage, NotebookOnTheDatePageInBothLanguages) {
+  struct Case {
+    const char* linuxLocale;
+    const char16_t* source;
+    const char* file;
+  };
+  for (const Case& c : {Case{"en_US.UTF-8", u"en_GB", "en"}, Case{"de_DE.UTF-8", u"de_DE", "de"}}) {
+    Session session("", c.linuxLocale);
+    dttest::Open(u"mine", c.source, kDatePageIndex);
+    QWidget* frame = nbtest::WidgetOf(hwndLocaleNotebook);
+    QWidget* page = nbtest::WidgetOf(hwndTimeWin);
+    ASSERT_TRUE(page->isVisible()) << c.file;
+    QRect onFrame(page->mapTo(frame, QPoint(0, 0)), page->size());
+    EXPECT_TRUE(frame->rect().contains(onFrame)) << c.file;
+    EXPECT_EQ(Shown(hwndTimeWin, kFixed), c.file == std::string("en") ? "05/03/2026" : "05.03.26");
+    const QPixmap picture = frame->grab();
+    ASSERT_FALSE(picture.isNull()) << c.file;
+    if (const char* dir = getenv("TAVERIN_SCREENSHOTS")) {
+      const std::string file = std::string(dir) + "/notebook-date-" + c.file + ".png";
+      EXPECT_TRUE(picture.save(QString::fromStdString(file), "PNG")) << file;
+    }
+    CloseNotebook();
   }
 }
 
