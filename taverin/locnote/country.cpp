@@ -8,6 +8,7 @@
 #include "taverin/convert/convert.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/locnote/page.h"
+#include "taverin/locnote/samples.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ void ReadCountryPage(LocaleObject locale) {
   if (QueryItemNumber(locale, MeasurementSystem, &measurement) == 0)
     hostListSelect(page, kMeasurementList, measurement);
   SetFieldFromItem(page, kListSeparatorField, locale, ListSeparator);
+  ShowSeparatorClashes(locale);
   ShowName(locale, CountryCode, AltCountryCode, kCountryNameText, queryCountryName);
   ShowName(locale, LanguageCode, AltLanguageCode, kLanguageNameText, queryLanguageName);
 

@@ -112,11 +112,8 @@ void ReadNumericPage(LocaleObject locale, int fill) {
   if (QueryItemNumber(locale, NegativeNumberFormat, &format) == 0)
     hostListSelect(page, kFormatList, format);
 
-  UniChar* list = nullptr;
-  if (queryLocaleItem(locale, ListSeparator, &list) != kLocaleOk) list = nullptr;
-  ShowPageStatus(page, NumericClash(conventions->decimalPoint, conventions->thousandsSep, list));
-  freeHostMemory(list);
   freeLocaleConventions(conventions);
+  ShowSeparatorClashes(locale);
 }
 
 int WriteNumericPage(UniChar* name, uint32_t control, int notify) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "taverin/common/items.h"
 #include "taverin/convert/convert.h"
 #include "taverin/locnote/notebook.h"
 
@@ -124,4 +125,19 @@ void ShowPageStatus(HWIN page, uint32_t warning) {
     strncpy(text, entry, sizeof text - 1);
   }
   hostNotebookSetStatusText(hwndNotebook, id, text);
+}
+
+void ShowSeparatorClashes(LocaleObject locale) {
+  UniChar* decimal = nullptr;
+  UniChar* thousands = nullptr;
+  UniChar* list = nullptr;
+  if (queryLocaleItem(locale, DecimalSeparator, &decimal) != kLocaleOk) decimal = nullptr;
+  if (queryLocaleItem(locale, NumberThousandsSeparator, &thousands) != kLocaleOk)
+    thousands = nullptr;
+  if (queryLocaleItem(locale, ListSeparator, &list) != kLocaleOk) list = nullptr;
+  ShowPageStatus(hwndNumericWin, NumericClash(decimal, thousands, list));
+  ShowPageStatus(hwndCountryWin, NumericClash(decimal, nullptr, list));
+  freeHostMemory(decimal);
+  freeHostMemory(thousands);
+  freeHostMemory(list);
 }

@@ -60,3 +60,7 @@ uint32_t MonetaryClash(const UniChar* decimal, const UniChar* thousands);
 // Shows warning (0: the page's own status text) on the status line of the
 // page whose window is page.
 void ShowPageStatus(HWIN page, uint32_t warning);
+// The status lines of the Country and Numeric pages from the locale's
+// decimal, thousands and list separators; the Country page's reader calls
+// it too, since the list separator is edited there.
+void ShowSeparatorClashes(LocaleObject locale);

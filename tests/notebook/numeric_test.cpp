@@ -308,6 +308,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "ambiguous."}),
     [](const ::testing::TestParamInfo<ClashCase>& info) { return info.param.name; });
 
+// The list separator is typed on the Country page: its status line and the
+// Numeric page's say so at once, and lose the text when it is mended.
+TEST(NumericPage, ListSeparatorTypedOnTheCountryPage) {
+  NotebookSession session(u"clash_list", u"en_US");
+  ASSERT_TRUE(session.Open(hwndCountryWin));
+  const std::string own = StatusLine();
+  const std::string warning =
+      "The list and decimal separators are the same: lists of numbers are ambiguous.";
+  QLineEdit* list = Entry(hwndCountryWin, 210);
+  ASSERT_NE(list, nullptr);
+  ClearField(list);
+  Type(list, ".");
+  EXPECT_EQ(StatusLine(), warning);
+  NotebookSession::TurnTo(hwndNumericWin);
+  EXPECT_EQ(StatusLine(), warning);
+  NotebookSession::TurnTo(hwndCountryWin);
+  ClearField(list);
+  Type(list, ";");
+  EXPECT_EQ(StatusLine(), own);
+  NotebookSession::TurnTo(hwndNumericWin);
+  EXPECT_EQ(StatusLine(), "Page 3 of 8: number format");
+}
+
 // ---- Layout ---------------------------------------------------------------------------
 
 // The longest samples of real locales fit their list in the display font.
@@ -373,6 +396,44 @@ TEST(NumericPage, DialogsLaidOutInBothLanguages) {
       }
       hostDestroyWindow(dialog);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The Numeric and Monetary pages as a user sees them after opening a
+// locale, in both languages: each lies wholly inside the notebook's page
+// area. With TAVERIN_SCREENSHOTS=<dir> the pictures are written there
+// (docs/notebook-numeric-<ll>.png, docs/notebook-monetary-<ll>.png).
+TEST(NumericPage, ShownInsideTheNotebookInBothLanguages) {
+  for (const char* language : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+    nbtest::Session session("", language);
+    const std::string ll = std::string(language).substr(0, 2);
+    nbtest::OpenCommand(nbtest::AddUserLocale(u"mine", ll == "en" ? u"en_US" : u"de_DE"));
+    const struct {
+      HWIN page;
+      const char* file;
+    } pages[] = {{hwndNumericWin, "numeric"}, {hwndMonetaryWin, "monetary"}};
+    for (const auto& shown : pages) {
+      NotebookSession::TurnTo(shown.page);
+      QWidget* frame = hwndLocaleNotebook->widget;
+      QWidget* page = shown.page->widget;
+      ASSERT_TRUE(page->isVisible()) << language << " " << shown.file;
+      QRect onFrame(page->mapTo(frame, QPoint(0, 0)), page->size());
+      EXPECT_TRUE(frame->rect().contains(onFrame)) << language << " " << shown.file;
+      for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(page->rect().contains(control->geometry()))
+            << language << " " << shown.file << " " << control->metaObject()->className();
+      QPixmap picture = frame->grab();
+      ASSERT_FALSE(picture.isNull());
+      if (const char* dir = getenv("TAVERIN_SCREENSHOTS")) {
+        std::string file = std::string(dir) + "/notebook-" + shown.file + "-" + ll + ".png";
+        EXPECT_TRUE(picture.save(QString::fromStdString(file), "PNG")) << file;
+      }
+    }
+    hostSendMessage(hwndLocaleNotebook, kMsgClose);
   }
 }
 
