@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QStyle>
 
 #include <algorithm>
@@ -463,6 +464,44 @@ TEST(AdvancedLayout, Dialog113InBothLanguages) {
       hostDestroyWindow(dialog);
     }
     hostFreeModule(module);
+  }
+}
+
+// The notebook on the Advanced page as a user sees it, in both languages: a
+// locale with two items changed from its base, its era names selected. The
+// page lies wholly inside the notebook's page area and the refusal reason
+// fits the status line. With TAVERIN_SCREENSHOTS=<dir> the pictures are
+// written there (docs/notebook-advanced-<ll>.png).
+TEST(AdvancedLayout, NotebookOnTheAdvancedPageInBothLanguages) {
+  for (const char* language : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+    Session session("", language);
+    const bool english = language[0] == 'e';
+    OpenOnAdvanced(UserLocale(u"mine", english ? u"en_GB" : u"de_CH",
+                              {{DecimalSeparator, u","}, {DayName, english ? u"Sun." : u"So."}}));
+    Select("EraNames");
+    hostProcessPending();
+    QWidget* frame = WidgetOf(hwndLocaleNotebook);
+    QWidget* page = WidgetOf(Page());
+    QRect onFrame(page->mapTo(frame, QPoint(0, 0)), page->size());
+    EXPECT_TRUE(frame->rect().contains(onFrame)) << language;
+    EXPECT_EQ(Bold(), (std::set<std::string>{"DayName1", "DecimalSeparator"})) << language;
+    QPixmap picture = frame->grab();
+    ASSERT_FALSE(picture.isNull()) << language;
+    if (const char* dir = getenv("TAVERIN_SCREENSHOTS")) {
+      std::string file = std::string(dir) + "/notebook-advanced-" + std::string(language, 2) + ".png";
+      EXPECT_TRUE(picture.save(QString::fromStdString(file), "PNG")) << file;
+    }
+    // The longest reason, on the status line of the notebook's width.
+    Select("DigitCodeA");
+    Field()->selectAll();
+    QTest::keyClick(Field(), Qt::Key_Delete);
+    QLabel* status = nullptr;
+    for (QLabel* label : WidgetOf(hwndNotebook)->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      status = label;
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text().toStdString(), ModuleString(3127));
+    EXPECT_LE(status->sizeHint().width(), status->width()) << language;
+    Close();
   }
 }
 
