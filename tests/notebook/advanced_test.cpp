@@ -389,7 +389,7 @@ TEST(AdvancedPage, ALongPasteIsCutAtACharacter) {
   Field()->insert(paste);
   std::string stored = LocalItem(u"mine", ExtendedTextA);
   EXPECT_EQ(stored.size(), 4095u);  // 'a' and 2047 two-byte characters
-  EXPECT_EQ(FieldText(), stored);
+  EXPECT_EQ(Field()->text(), QString("a") + QString(2047, QChar(0x00E9))) << "the field is cut too";
   Close();
   EXPECT_EQ(PeerItem("mine", ExtendedTextA), stored);
 }
