@@ -182,4 +182,42 @@ TEST(MonetaryPage, ClashingSeparatorsShowOnTheStatusLine) {
   EXPECT_EQ(session.Stored(MonetaryThousandsSeparator), ".");
 }
 
+// Filling the pages writes nothing, so a store that refuses every set shows
+// no box on opening; a refused keystroke shows the page's box, and the page
+// then shows what the store holds.
+TEST(NotebookPages, RefusedWriteShowsThePagesBox) {
+  const struct {
+    HWIN* page;
+    uint32_t field;
+    uint32_t list;
+    const char* code;
+  } cases[] = {{&hwndNumericWin, 209, 305, "TAVERIN 051"},
+               {&hwndMonetaryWin, 211, 306, "TAVERIN 049"}};
+  for (const auto& c : cases) {
+    NotebookSession session(pagetest::Name("refused_", c.code + 8), u"en_US");
+    hostArmFault("setUserLocaleItem", 1, true);
+    ASSERT_TRUE(session.Open(nullptr));
+    hostClearFaults();
+    EXPECT_EQ(session.BoxText(), "");
+    NotebookSession::TurnTo(*c.page);
+    const Texts before = ListTexts(*c.page, c.list);
+
+    QLineEdit* field = Entry(*c.page, c.field);
+    field->setFocus();
+    hostProcessPending();
+    hostArmFault("setUserLocaleItem", 1);
+    QTest::keyClick(field, ';');
+    hostClearFaults();
+    EXPECT_NE(session.BoxText().find("3009"), std::string::npos) << session.BoxText();
+    EXPECT_NE(session.BoxText().find(c.code), std::string::npos) << session.BoxText();
+    EXPECT_EQ(ListTexts(*c.page, c.list), before);
+    EXPECT_EQ(FieldText(*c.page, c.field), ".;");
+    QTest::keyClick(field, '!');
+    EXPECT_NE(ListTexts(*c.page, c.list), before);
+    session.Close();
+    EXPECT_EQ(session.Stored(c.field == 209 ? DecimalSeparator : MonetaryDecimalSeparator),
+              ".;!");
+  }
+}
+
 }  // namespace

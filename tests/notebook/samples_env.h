@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/kernel/fault.h"
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "host/window/window_impl.h"
@@ -118,6 +119,7 @@ class NotebookSession {
   }
 
   const std::u16string& name() const { return name_; }
+  std::string BoxText() const { return session_.BoxText(); }
   std::string Stored(int item) const {
     return nbtest::PeerItem(std::string(name_.begin(), name_.end()), item);
   }
