@@ -162,4 +162,18 @@ TEST(TimePage, ClockTickUpdatesTheTimeAndKeepsItsAlignment) {
   }
 }
 
+// A tick gives back every locale object it opens: after a thousand of them
+// the only object open on the locale is the one opened here.
+TEST(TimePage, ClockTicksLeaveNoLocaleOpen) {
+  Session session;
+  dttest::Open(u"mine", u"de_DE", kTimePageIndex);
+  for (int i = 0; i < 1000; ++i) hostSendMessage(hwndTime2Win, kMsgTimer, kClockTimer, 0);
+  LocaleObject lo = nullptr;
+  ASSERT_EQ(openLocale(u"mine", &lo), kLocaleOk);
+  EXPECT_EQ(localeDataHandle(lo)->openCount, 1);
+  closeLocale(lo);
+  EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
+  CloseNotebook();
+}
+
 }  // namespace
