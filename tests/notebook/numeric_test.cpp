@@ -2,6 +2,7 @@
 // the separator and sign fields, without the field being set again; the
 // Monetary page's negative samples follow the sign; what is typed is
 // stored. And the sample rendering on its own, with its bounds.
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGroupBox>
 
@@ -354,6 +355,29 @@ TEST(NumericPage, SamplesOfRealLocalesFitTheList) {
   }
 }
 
+// The mnemonic letters of the labels, boxes and buttons of the widgets, in
+// lower case, in the order met.
+std::string Mnemonics(QWidget* page, QWidget* frame) {
+  std::string letters;
+  for (QWidget* top : {page, frame}) {
+    for (QWidget* w : top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+      const qsizetype at = text.indexOf('&');
+      if (at >= 0 && at + 1 < text.size()) letters += text.at(at + 1).toLower().toLatin1();
+    }
+  }
+  return letters;
+}
+// The same letters with each kept once: equal to Mnemonics when none repeats.
+std::string Unique(QWidget* page, QWidget* frame) {
+  std::string letters, all = Mnemonics(page, frame);
+  for (char c : all)
+    if (letters.find(c) == std::string::npos) letters += c;
+  return letters;
+}
+
 // Dialogs 108 and 109 in both languages: no label is cut, no control runs
 // off its page or into another, and the value fields are tall enough for
 // the display font that opening a locale gives them.
@@ -362,6 +386,9 @@ TEST(NumericPage, DialogsLaidOutInBothLanguages) {
   for (const char* language : {"en", "de"}) {
     HMODULE module = pagetest::LanguageModule(language);
     ASSERT_NE(module, nullptr) << language;
+    HWIN frameDialog = hostLoadDialog(hostDesktop(), nullptr, nullptr, module, 101);
+    ASSERT_NE(frameDialog, nullptr);
+    QWidget* frame = frameDialog->widget;
     for (uint32_t id : {108u, 109u}) {
       HWIN dialog = hostLoadDialog(hostDesktop(), nullptr, nullptr, module, id);
       ASSERT_NE(dialog, nullptr);
@@ -394,8 +421,21 @@ TEST(NumericPage, DialogsLaidOutInBothLanguages) {
           EXPECT_FALSE(other->geometry().intersects(w->geometry())) << what;
         placed.push_back(w);
       }
+      // Tab goes through the fields in the order of the Part's tables, and
+      // no mnemonic of the page repeats one of its own or of the frame's.
+      std::vector<uint32_t> order;
+      for (QWidget* w = top->nextInFocusChain(); w != top; w = w->nextInFocusChain())
+        if (w->parentWidget() == top && (w->focusPolicy() & Qt::TabFocus))
+          order.push_back(hostQueryWindowId(hostwin::handleOf(w)));
+      EXPECT_EQ(order, id == 109 ? (std::vector<uint32_t>{209, 205, 214, 213, 208, 305})
+                                 : (std::vector<uint32_t>{206, 211, 212, 208, 800, 306, 307}))
+          << language << " " << id;
+      EXPECT_FALSE(Mnemonics(top, frame).empty());
+      EXPECT_EQ(Mnemonics(top, frame), Unique(top, frame))
+          << language << " " << id;
       hostDestroyWindow(dialog);
     }
+    hostDestroyWindow(frameDialog);
   }
 }
 
