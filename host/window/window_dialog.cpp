@@ -658,6 +658,17 @@ QStringList listTexts(HWIN c) {
   return out;
 }
 
+// One entry's text; null when there is no such entry. Readers look entries
+// up one by one, so this must not copy the whole list.
+QString listText(HWIN c, int index) {
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    if (index < l->count()) return fromWidgetText(l->item(index)->text());
+  } else if (auto* cb = qobject_cast<QComboBox*>(c->widget)) {
+    if (index < cb->count()) return fromWidgetText(cb->itemText(index));
+  }
+  return QString();
+}
+
 // Where an entry keeps its emphasis (hostListSetEmphasis).
 constexpr int kEmphasisRole = Qt::UserRole + 1;
 
@@ -733,17 +744,14 @@ int hostListCursor(HWIN dialog, uint32_t id) {
 size_t hostListItemText(HWIN dialog, uint32_t id, int index, char* buffer, size_t size) {
   if (buffer && size) buffer[0] = '\0';
   HWIN c = listItem(dialog, id);
-  if (!c || index < 0) return 0;
-  QStringList texts = listTexts(c);
-  if (index >= texts.size()) return 0;
-  return toQueueBuffer(texts[index], buffer, size);
+  if (!c || index < 0 || index >= hostListCount(dialog, id)) return 0;
+  return toQueueBuffer(listText(c, index), buffer, size);
 }
 
 size_t hostListItemTextLength(HWIN dialog, uint32_t id, int index) {
   HWIN c = listItem(dialog, id);
-  if (!c || index < 0) return 0;
-  QStringList texts = listTexts(c);
-  return index < texts.size() ? toQueue(texts[index]).size() : 0;
+  if (!c || index < 0 || index >= hostListCount(dialog, id)) return 0;
+  return toQueue(listText(c, index)).size();
 }
 
 int hostListCount(HWIN dialog, uint32_t id) {

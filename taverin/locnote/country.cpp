@@ -3,6 +3,8 @@
 // and the country's and language's names in the language of the program.
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "taverin/common/items.h"
 #include "taverin/convert/convert.h"
@@ -24,6 +26,13 @@ constexpr uint32_t kControls[] = {kIdLocaleNameField, kIdBaseLocaleList, kMeasur
                                   kListSeparatorField, kCountryNameText, kLanguageNameText};
 
 void Refresh(LocaleObject locale, uint32_t) { ReadCountryPage(locale); }
+
+// The texts of list 301 as the page put them in; the list never changes
+// afterwards, and the reader searches them on every fill.
+std::vector<std::string>& BaseEntries() {
+  static std::vector<std::string> entries;
+  return entries;
+}
 
 // The name of a code through lookup, trying the alternate item when the
 // first gives none, shown in control in the process code page.
@@ -158,11 +167,10 @@ void ReadCountryPage(LocaleObject locale) {
   char localeName[kValueUnits];
   if (QueryItemText(locale, LocaleName, localeName, sizeof localeName, displayConverter) != 0)
     return;
-  for (int i = 0, count = hostListCount(page, kIdBaseLocaleList); i < count; ++i) {
-    char entry[kValueUnits] = "";
-    hostListItemText(page, kIdBaseLocaleList, i, entry, sizeof entry);
-    if (ContainsIgnoringCase(entry, localeName)) {
-      hostListSelect(page, kIdBaseLocaleList, i);
+  const std::vector<std::string>& entries = BaseEntries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (ContainsIgnoringCase(entries[i].c_str(), localeName)) {
+      hostListSelect(page, kIdBaseLocaleList, static_cast<int>(i));
       return;
     }
   }
@@ -188,13 +196,15 @@ MsgResult CountryWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2) {
   switch (msg) {
     case kMsgInitDialog: {
       PageInit(page, kCountryPage);
+      BaseEntries().clear();
       for (const UniChar* entry = uniSysLocales; entry != nullptr && (entry[0] || entry[1]);
            entry += uniStrlen(entry) + 1) {
         char name[kNameUnits] = "";
         ConvertFromUni(displayConverter, entry, name, sizeof name,
                        static_cast<int>(uniStrlen(entry)), ReorderFlag(), nullptr);
         name[kNameUnits - 1] = '\0';
-        hostListInsert(page, kIdBaseLocaleList, kListEnd, name);
+        if (hostListInsert(page, kIdBaseLocaleList, kListEnd, name) != kListNone)
+          BaseEntries().emplace_back(name);
       }
       if (const char* measurements = hostLoadList(hmodMRI, kListMeasurements))
         for (const char* text = measurements; *text; text += strlen(text) + 1)
