@@ -262,6 +262,7 @@ TEST(DatePage, DialogsLaidOutInBothLanguages) {
       }
       hostDestroyWindow(dialog);
     }
+    hostFreeModule(module);
   }
 }
 
