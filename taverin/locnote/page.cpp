@@ -84,7 +84,11 @@ int QueryItemNumber(LocaleObject locale, int item, int32_t* value) {
 int SetFieldFromItem(HWIN page, uint32_t control, LocaleObject locale, int item) {
   char text[kValueUnits];
   if (QueryItemText(locale, item, text, sizeof text, displayConverter) != 0) return 1;
-  hostSetItemText(page, control, text);
+  // Setting the same text again would move the cursor of a user typing in
+  // the middle of the field to its end.
+  char shown[kValueUnits] = "";
+  hostQueryItemText(page, control, shown, sizeof shown);
+  if (strcmp(shown, text) != 0) hostSetItemText(page, control, text);
   return 0;
 }
 

@@ -144,3 +144,20 @@ TEST(Country, ALocaleNamedLikeNoSystemLocaleIsFoundByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Country, TypingInTheMiddleKeepsTheCursorWhereTheUserTypes) {
+  Session session;
+  DoubleClick(AddUserLocale(u"mine", u"en_US"));
+  TypeInto(hwndCountryWin, kListSeparator, "ab");
+  auto* field = ControlAs<QLineEdit>(hwndCountryWin, kListSeparator);
+  field->setCursorPosition(1);
+  QTest::keyClicks(field, "xy");
+  EXPECT_EQ(field->text().toStdString(), "axyb");
+  EXPECT_EQ(field->cursorPosition(), 3);
+  CloseNotebook();
+  EXPECT_EQ(PeerItem("mine", ListSeparator), "axyb");
+}
+
+}  // namespace

@@ -118,6 +118,16 @@ TEST(Frame, VersionZeroLoadsTheOlderFrameDialog) {
   }
 }
 
+TEST(Frame, TheClockRunsOnTheTimePageOnceTheNotebookIsBuilt) {
+  Session session;
+  ASSERT_NE(hwndTime2Win, nullptr);
+  ASSERT_TRUE(hwndTime2Win->timers[kClockTimer]);
+  EXPECT_TRUE(hwndTime2Win->timers[kClockTimer]->isActive());
+  EXPECT_EQ(hwndTime2Win->timers[kClockTimer]->interval(), 1000);
+  EXPECT_FALSE(hostIsWindowVisible(hwndLocaleNotebook));
+  EXPECT_EQ(noteBookInit, 0);
+}
+
 TEST(Frame, TabsCarryTheTextsOfTheirList) {
   Session session;
   const char* expected[] = {"Country", "Collation", "Numeric", "Monetary",
