@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/common/paired.h"
 #include "host/kernel/kernel.h"
 #include "host/profile/profile.h"
 #include "host/kernel/settings.h"
@@ -81,10 +82,12 @@ void BM_CopyLargeWinIni(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-BENCHMARK(BM_NoAction)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IniDeDE)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyLargeWinIni)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RewriteLargeWinIni)->Unit(benchmark::kMillisecond);
+// A whole -ini process against a start that does nothing (target 1.5).
+BENCHMARK(BM_IniDeDE)->Name("ini-process/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoAction)->Name("ini-process/ref")->Unit(benchmark::kMillisecond);
+// The rewrite of a 1 MiB WIN.INI against reading and replacing the same bytes.
+BENCHMARK(BM_RewriteLargeWinIni)->Name("winini-1mib/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyLargeWinIni)->Name("winini-1mib/ref")->Unit(benchmark::kMillisecond);
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
   remove(path);
@@ -102,9 +105,7 @@ int main(int argc, char** argv) {
   queryProfileString(kUserProfile, "VX_INSTALL", "WINHSP_LOCATION", nullptr, value, sizeof value);
   createConverter("@path=no", &displayConverter);
   if (RunTaverin("-ini=de_DE") != 0) return 3;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = paired::PairedMain(argc, argv);
   nftw(dir, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-  return 0;
+  return status;
 }

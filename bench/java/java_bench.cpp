@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/common/paired.h"
 #include "host/kernel/kernel.h"
 #include "host/locale/locale.h"
 #include "taverin/common/globals.h"
@@ -26,7 +27,9 @@ void BM_GenerateSource(benchmark::State& state) {
     benchmark::DoNotOptimize(text.data());
   }
 }
-BENCHMARK(BM_GenerateSource)->Unit(benchmark::kMicrosecond);
+// The generator's share of a -java command: generation / javac (target
+// under 0.02).
+BENCHMARK(BM_GenerateSource)->Name("java-source/ours")->Unit(benchmark::kMicrosecond);
 
 void BM_JavacRun(benchmark::State& state) {
   LocaleObject locale = nullptr;
@@ -43,7 +46,7 @@ void BM_JavacRun(benchmark::State& state) {
     if (status != 0) state.SkipWithError("javac failed");
   }
 }
-BENCHMARK(BM_JavacRun)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JavacRun)->Name("java-source/ref")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -53,9 +56,7 @@ int main(int argc, char** argv) {
   dir = temp;
   setenv("TAVERIN_HOST", (dir + "/host").c_str(), 1);
   createConverter("@path=no", &displayConverter);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = paired::PairedMain(argc, argv);
   std::filesystem::remove_all(dir);
-  return 0;
+  return status;
 }

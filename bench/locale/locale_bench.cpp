@@ -1,17 +1,20 @@
 // The locale library side by side with its references, in one run:
-//  - a system locale's first open (cache dropped) and its derivation alone
-//    against the ICU calls the derivation is made of (target: at most 1.5
-//    times);
-//  - a user locale's open and 136 items from SQLite against a system
-//    locale's first open (target: less than a tenth);
-//  - listing the locales, and the cached opens.
+//  - a system locale's first open (cache dropped) against the ICU calls the
+//    derivation is made of (target: at most 1.5 times);
+//  - a user locale's open and 136 items against a system locale's first
+//    open (target: less than a tenth), named by how much is already there:
+//    cold (the host started anew on its root, as in a new process: the
+//    database connection opened on the way), warm (the connection held,
+//    what was read forgotten) and cached (read before, in the process).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "bench/common/paired.h"
 #include "host/locale/locale.h"
 #include "host/locale/locale_internal.h"
+#include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
 
 namespace {
@@ -19,10 +22,13 @@ namespace {
 const char* const kLocales[] = {"de_DE", "en_US", "ja_JP", "ar_EG", "he_IL", "fr_FR"};
 constexpr size_t kLocaleCount = sizeof kLocales / sizeof kLocales[0];
 
+std::string root;
+
 void setUpHost() {
   static bool done = [] {
     char dir[] = "/tmp/taverin-bench-XXXXXX";
     if (!mkdtemp(dir)) abort();
+    root = dir;
     setenv("TAVERIN_HOST", dir, 1);
     hostRoot();
     // Warm ICU's own caches and the catalogue, so that both sides of the
@@ -65,7 +71,7 @@ void BM_SystemOpenFirst(benchmark::State& state) {
     closeLocale(lo);
   }
 }
-BENCHMARK(BM_SystemOpenFirst);
+
 
 void BM_SystemIcuCalls(benchmark::State& state) {
   setUpHost();
@@ -78,44 +84,32 @@ void BM_SystemIcuCalls(benchmark::State& state) {
     benchmark::DoNotOptimize(d.lcid);
   }
 }
-BENCHMARK(BM_SystemIcuCalls);
+BENCHMARK(BM_SystemOpenFirst)->Name("system-first-open/ours");
+BENCHMARK(BM_SystemIcuCalls)->Name("system-first-open/ref");
 
-void BM_SystemDerive(benchmark::State& state) {
-  setUpHost();
-  const SystemLocale* locales[kLocaleCount];
-  for (size_t i = 0; i < kLocaleCount; ++i)
-    locales[i] = &systemLocales()[findSystemLocale(toU16(kLocales[i]))];
-  size_t k = 0;
-  for (auto _ : state) {
-    std::array<std::u16string, kSlotCount> values;
-    deriveSystemLocale(*locales[k++ % kLocaleCount], values);
-    benchmark::DoNotOptimize(values[44].data());
-  }
-}
-BENCHMARK(BM_SystemDerive);
 
-void BM_SystemOpenCached(benchmark::State& state) {
+
+
+// Cold: the host is ended and started again on the same root before every
+// open, so the open finds no connection, no settings and nothing read.
+void BM_UserOpenRead136Cold(benchmark::State& state) {
   setUpHost();
   for (auto _ : state) {
+    state.PauseTiming();
+    hostEnd();
+    state.ResumeTiming();
+    hostStart(root);
     LocaleObject lo;
-    openLocale(u"de_DE", &lo);
-    closeLocale(lo);
-  }
-}
-BENCHMARK(BM_SystemOpenCached);
-
-void BM_SystemOpenRead136(benchmark::State& state) {
-  setUpHost();
-  for (auto _ : state) {
-    LocaleObject lo;
-    openLocale(u"de_DE", &lo);
+    if (openLocale(u"benchmine", &lo) != 0) state.SkipWithError("open");
     readAllItems(lo);
     closeLocale(lo);
   }
 }
-BENCHMARK(BM_SystemOpenRead136);
+BENCHMARK(BM_UserOpenRead136Cold)->Name("user-open-cold/ours");
+BENCHMARK(BM_SystemOpenFirst)->Name("user-open-cold/ref");
 
-// Cold: what was read from SQLite is forgotten before every open.
+// Warm: the connection is held, what was read from SQLite is forgotten
+// before every open.
 void BM_UserOpenRead136FromDatabase(benchmark::State& state) {
   setUpHost();
   for (auto _ : state) {
@@ -126,7 +120,8 @@ void BM_UserOpenRead136FromDatabase(benchmark::State& state) {
     closeLocale(lo);
   }
 }
-BENCHMARK(BM_UserOpenRead136FromDatabase);
+BENCHMARK(BM_UserOpenRead136FromDatabase)->Name("user-open-warm/ours");
+BENCHMARK(BM_SystemOpenFirst)->Name("user-open-warm/ref");
 
 void BM_UserOpenRead136Cached(benchmark::State& state) {
   setUpHost();
@@ -137,28 +132,11 @@ void BM_UserOpenRead136Cached(benchmark::State& state) {
     closeLocale(lo);
   }
 }
-BENCHMARK(BM_UserOpenRead136Cached);
+BENCHMARK(BM_UserOpenRead136Cached)->Name("user-open-cached/ours");
+BENCHMARK(BM_SystemOpenFirst)->Name("user-open-cached/ref");
 
-void BM_ListSystemLocales(benchmark::State& state) {
-  setUpHost();
-  UniChar buf[2048];
-  for (auto _ : state) {
-    listLocales(kSystemLocales, buf, 2048);
-    benchmark::DoNotOptimize(buf[0]);
-  }
-}
-BENCHMARK(BM_ListSystemLocales);
 
-void BM_ListUserLocales(benchmark::State& state) {
-  setUpHost();
-  UniChar buf[2048];
-  for (auto _ : state) {
-    listLocales(kUserLocales, buf, 2048);
-    benchmark::DoNotOptimize(buf[0]);
-  }
-}
-BENCHMARK(BM_ListUserLocales);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return paired::PairedMain(argc, argv); }

@@ -11,9 +11,11 @@
 #include <unicode/ucnv.h>
 #include <unicode/ushape.h>
 
+#include "bench/common/paired.h"
 #include "taverin/convert/convert.h"
 #include "taverin/shape/bidi.h"
 #include "taverin/shape/shape.h"
+#include "tests/shape/nested.h"
 
 namespace {
 
@@ -51,36 +53,69 @@ UConverter* icuConverter(const char* name) {
   return c;
 }
 
+// ICU's shaping options that give the text ours gives, or -1 when none does.
+int32_t SameShapingOptions(const U16& text) {
+  std::vector<UniChar> ours(text.size() + 1);
+  UniShapeArabic(text.c_str(), ours.data(), ours.size());
+  const int32_t n = static_cast<int32_t>(text.size());
+  const int32_t letters[] = {U_SHAPE_LETTERS_SHAPE, U_SHAPE_LETTERS_SHAPE_TASHKEEL_ISOLATED};
+  const int32_t lamalef[] = {U_SHAPE_LAMALEF_NEAR, U_SHAPE_LAMALEF_END, U_SHAPE_LAMALEF_BEGIN,
+                             U_SHAPE_LAMALEF_AUTO, U_SHAPE_LAMALEF_RESIZE};
+  for (int32_t l : letters)
+    for (int32_t a : lamalef) {
+      std::vector<UChar> theirs(text.size() + 1);
+      UErrorCode err = U_ZERO_ERROR;
+      int32_t len = u_shapeArabic(text.data(), n, theirs.data(), n + 1, l | a, &err);
+      if (U_SUCCESS(err) && len <= n && U16(theirs.data(), len) == U16(ours.data()))
+        return l | a;
+    }
+  return -1;
+}
+
+// Logical to visual order, ours (shaping included, embedding controls dropped,
+// mirroring, direction of the first strong character) against ICU doing the
+// same: shape, then reorder with mirroring and without the controls.
+void RegisterOrder(const std::string& tag, const U16& text) {
+  const int32_t shaping = SameShapingOptions(text);
+  benchmark::RegisterBenchmark((tag + "/ours").c_str(), [text](benchmark::State& s) {
+    std::vector<UniChar> out(text.size() + 1);
+    BidiInfo info{};
+    for (auto _ : s) {
+      UniOrderBidiString(text.c_str(), out.data(), out.size(), &info, kOrderMirror | 0x20000);
+      benchmark::DoNotOptimize(out.data());
+    }
+  });
+  benchmark::RegisterBenchmark((tag + "/ref").c_str(), [text, shaping](benchmark::State& s) {
+    if (shaping < 0) {
+      s.SkipWithError("no ICU shaping option gives our text");
+      return;
+    }
+    const int32_t n = static_cast<int32_t>(text.size());
+    std::vector<UChar> shaped(text.size() + 1), out(text.size() + 1);
+    UErrorCode err = U_ZERO_ERROR;
+    UBiDi* bidi = ubidi_openSized(n, 0, &err);
+    for (auto _ : s) {
+      err = U_ZERO_ERROR;
+      int32_t len = u_shapeArabic(text.data(), n, shaped.data(), n + 1, shaping, &err);
+      ubidi_setPara(bidi, shaped.data(), len, UBIDI_DEFAULT_LTR, nullptr, &err);
+      ubidi_writeReordered(bidi, out.data(), n + 1,
+                           UBIDI_DO_MIRRORING | UBIDI_REMOVE_BIDI_CONTROLS, &err);
+      benchmark::DoNotOptimize(out.data());
+    }
+    if (U_FAILURE(err)) s.SkipWithError(u_errorName(err));
+    ubidi_close(bidi);
+  });
+}
+
 void registerAll() {
   for (const char* kind : kKinds) {
     for (size_t length : kLengths) {
       const U16 text = line(kind, length);
       const std::string tag = std::string(kind) + "/" + std::to_string(length);
+      RegisterOrder("order/" + tag, text);
 
-      benchmark::RegisterBenchmark(("order/" + tag + "/ours").c_str(), [text](benchmark::State& s) {
-        std::vector<UniChar> out(text.size() + 1);
-        BidiInfo info{};
-        for (auto _ : s) {
-          UniOrderBidiString(text.c_str(), out.data(), out.size(), &info, 0x20100);
-          benchmark::DoNotOptimize(out.data());
-        }
-      });
-      benchmark::RegisterBenchmark(("order/" + tag + "/icu").c_str(), [text](benchmark::State& s) {
-        const int32_t n = static_cast<int32_t>(text.size());
-        std::vector<UChar> shaped(text.size() + 1), out(text.size() + 1);
-        UErrorCode err = U_ZERO_ERROR;
-        UBiDi* bidi = ubidi_openSized(n, 0, &err);
-        for (auto _ : s) {
-          err = U_ZERO_ERROR;
-          u_shapeArabic(text.data(), n, shaped.data(), n + 1, U_SHAPE_LETTERS_SHAPE, &err);
-          ubidi_setPara(bidi, shaped.data(), n, UBIDI_DEFAULT_LTR, nullptr, &err);
-          ubidi_writeReordered(bidi, out.data(), n + 1, UBIDI_DO_MIRRORING, &err);
-          benchmark::DoNotOptimize(out.data());
-        }
-        if (U_FAILURE(err)) s.SkipWithError(u_errorName(err));
-        ubidi_close(bidi);
-      });
-
+      // Shaping alone, against the ICU options that give the same text.
+      const int32_t shaping = SameShapingOptions(text);
       benchmark::RegisterBenchmark(("shape/" + tag + "/ours").c_str(), [text](benchmark::State& s) {
         std::vector<UniChar> out(text.size() + 1);
         for (auto _ : s) {
@@ -88,17 +123,28 @@ void registerAll() {
           benchmark::DoNotOptimize(out.data());
         }
       });
-      benchmark::RegisterBenchmark(("shape/" + tag + "/icu").c_str(), [text](benchmark::State& s) {
+      benchmark::RegisterBenchmark(("shape/" + tag + "/ref").c_str(),
+                                   [text, shaping](benchmark::State& s) {
+        if (shaping < 0) {
+          s.SkipWithError("no ICU shaping option gives our text");
+          return;
+        }
         const int32_t n = static_cast<int32_t>(text.size());
         std::vector<UChar> out(text.size() + 1);
         for (auto _ : s) {
           UErrorCode err = U_ZERO_ERROR;
-          u_shapeArabic(text.data(), n, out.data(), n + 1, U_SHAPE_LETTERS_SHAPE, &err);
+          u_shapeArabic(text.data(), n, out.data(), n + 1, shaping, &err);
           benchmark::DoNotOptimize(out.data());
         }
       });
     }
   }
+
+  // Explicit embeddings nested 1 to 60 deep (the reordering keeps 16).
+  for (int levels : {1, 4, 16, 60})
+    for (size_t length : {16u, 256u, 4096u})
+      RegisterOrder("nested/" + std::to_string(levels) + "/" + std::to_string(length),
+                    nested::EmbeddedText(levels, length));
 
   // The wrappers on text without right-to-left content, reorder flag set,
   // against the host conversion alone and against ICU alone.
@@ -119,8 +165,8 @@ void registerAll() {
       bytes.resize(text.size());
       const std::string hostName = cp.host, icuName = cp.icu;
 
-      benchmark::RegisterBenchmark(("fromuni/" + tag + "/ours").c_str(),
-                                   [text, hostName](benchmark::State& s) {
+      // The same run of ours stands beside each of its two references.
+      auto fromOurs = [text, hostName](benchmark::State& s) {
         Converter c = hostConverter(hostName.c_str());
         std::vector<char> out(text.size() + 1);
         const int size = static_cast<int>(out.size());
@@ -129,8 +175,10 @@ void registerAll() {
           benchmark::DoNotOptimize(out.data());
         }
         freeConverter(c);
-      });
-      benchmark::RegisterBenchmark(("fromuni/" + tag + "/host").c_str(),
+      };
+      benchmark::RegisterBenchmark(("fromuni-vs-host/" + tag + "/ours").c_str(), fromOurs);
+      benchmark::RegisterBenchmark(("fromuni-vs-icu/" + tag + "/ours").c_str(), fromOurs);
+      benchmark::RegisterBenchmark(("fromuni-vs-host/" + tag + "/ref").c_str(),
                                    [text, hostName](benchmark::State& s) {
         Converter c = hostConverter(hostName.c_str());
         std::vector<char> out(text.size() + 1);
@@ -140,7 +188,7 @@ void registerAll() {
         }
         freeConverter(c);
       });
-      benchmark::RegisterBenchmark(("fromuni/" + tag + "/icu").c_str(),
+      benchmark::RegisterBenchmark(("fromuni-vs-icu/" + tag + "/ref").c_str(),
                                    [text, icuName](benchmark::State& s) {
         UConverter* c = icuConverter(icuName.c_str());
         std::vector<char> out(text.size() + 1);
@@ -153,8 +201,7 @@ void registerAll() {
         ucnv_close(c);
       });
 
-      benchmark::RegisterBenchmark(("touni/" + tag + "/ours").c_str(),
-                                   [bytes, hostName](benchmark::State& s) {
+      auto toOurs = [bytes, hostName](benchmark::State& s) {
         Converter c = hostConverter(hostName.c_str());
         std::vector<UniChar> out(bytes.size() + 1);
         const int capacity = static_cast<int>(out.size());
@@ -164,8 +211,10 @@ void registerAll() {
           benchmark::DoNotOptimize(out.data());
         }
         freeConverter(c);
-      });
-      benchmark::RegisterBenchmark(("touni/" + tag + "/host").c_str(),
+      };
+      benchmark::RegisterBenchmark(("touni-vs-host/" + tag + "/ours").c_str(), toOurs);
+      benchmark::RegisterBenchmark(("touni-vs-icu/" + tag + "/ours").c_str(), toOurs);
+      benchmark::RegisterBenchmark(("touni-vs-host/" + tag + "/ref").c_str(),
                                    [bytes, hostName](benchmark::State& s) {
         Converter c = hostConverter(hostName.c_str());
         std::vector<UniChar> out(bytes.size() + 1);
@@ -180,7 +229,7 @@ void registerAll() {
         }
         freeConverter(c);
       });
-      benchmark::RegisterBenchmark(("touni/" + tag + "/icu").c_str(),
+      benchmark::RegisterBenchmark(("touni-vs-icu/" + tag + "/ref").c_str(),
                                    [bytes, icuName](benchmark::State& s) {
         UConverter* c = icuConverter(icuName.c_str());
         std::vector<UChar> out(bytes.size() + 1);
@@ -206,10 +255,8 @@ int main(int argc, char** argv) {
   if (dir == nullptr) return 2;
   setenv("TAVERIN_HOST", dir, 1);
   registerAll();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = paired::PairedMain(argc, argv);
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
-  return 0;
+  return status;
 }

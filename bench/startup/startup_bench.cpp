@@ -1,16 +1,17 @@
 // Start-up of the whole program to the first paint of its main window,
 // beside a minimal Qt 6 program that shows one window, each a fresh process.
-// The program is timed both on a new host root (it creates its database and
+// The program is timed on a new host root (it creates its databases and
 // makes the default locale a user locale) and on one it has used before.
-//
-// The four kinds of run take turns, round after round, each round in an order
-// of its own (shuffled, the same from run to run), so that a busy moment of the
-// machine, or the disk still writing what a new root committed, falls on all of
-// them alike; each is reported by its median. --rounds=N sets the rounds.
+// Every repetition of every kind runs in a random order of its own, so that
+// a busy moment of the machine falls on all of them alike; the ratios are
+// taken pair by pair. Each run's peak resident memory is kept too: the idle
+// window's memory against the bare window's is printed at the end.
 #include <benchmark/benchmark.h>
+#include "bench/common/paired.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,7 +33,6 @@ namespace {
 
 std::string workDir;
 int rootCount = 0;
-int rounds = 40;
 
 std::string NewRoot() {
   std::string root = workDir + "/root" + std::to_string(rootCount++);
@@ -42,11 +42,14 @@ std::string NewRoot() {
   return root;
 }
 
+// Peak resident memory of each run, in KiB, by kind.
+std::vector<long> bareKiB, usedKiB;
+
 // Runs the program to its end; false when it failed. What the processes
 // write to stderr goes to a log beside the roots.
-bool Run(const char* program, const std::string& root, const char* arg = nullptr) {
+bool Run(const char* program, const std::string& root, std::vector<long>* kib = nullptr) {
   setenv("TAVERIN_HOST", root.c_str(), 1);
-  char* argv[] = {const_cast<char*>(program), const_cast<char*>(arg), nullptr};
+  char* argv[] = {const_cast<char*>(program), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   std::string log = workDir + "/stderr.log";
@@ -56,86 +59,46 @@ bool Run(const char* program, const std::string& root, const char* arg = nullptr
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return false;
   int status = 0;
-  waitpid(pid, &status, 0);
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  if (kib != nullptr) kib->push_back(usage.ru_maxrss);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-struct Kind {
-  const char* name;
-  const char* program;
-  const char* arg;
-  std::function<std::string()> root;  // called before the clock starts
-  std::vector<double> ms;
-};
-
-// A failed run: what the processes wrote, then the reason.
-void Fail(benchmark::State& state, const Kind& k) {
+void Fail(benchmark::State& state, const char* what) {
   std::ifstream log(workDir + "/stderr.log");
   std::string line, last;
   while (std::getline(log, line)) last += line + "\n";
   if (last.size() > 2000) last = last.substr(last.size() - 2000);
   fprintf(stderr, "%s", last.c_str());
-  state.SkipWithError((std::string(k.name) + " failed").c_str());
+  state.SkipWithError((std::string(what) + " failed").c_str());
 }
 
-double Quantile(std::vector<double> v, double q) {
-  std::sort(v.begin(), v.end());
-  double at = q * static_cast<double>(v.size() - 1);
-  size_t lo = static_cast<size_t>(at);
-  size_t hi = std::min(lo + 1, v.size() - 1);
-  return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
+std::string minimalRoot, usedRoot;
+
+void BareWindow(benchmark::State& state) {
+  for (auto _ : state)
+    if (!Run(MINIMAL_QT_EXE, minimalRoot, &bareKiB)) return Fail(state, "bare Qt window");
 }
 
-void BM_StartupInterleaved(benchmark::State& state) {
-  std::string minimalRoot = NewRoot();
-  std::string usedRoot = NewRoot();
-  std::vector<Kind> kinds = {
-      {"bare Qt window", MINIMAL_QT_EXE, nullptr, [&] { return minimalRoot; }, {}},
-      {"Qt window with text", MINIMAL_QT_EXE, "--text", [&] { return minimalRoot; }, {}},
-      {"taverin, used root", TAVERIN_EXE, nullptr, [&] { return usedRoot; }, {}},
-      {"taverin, new root", TAVERIN_EXE, nullptr, [] { return NewRoot(); }, {}},
-  };
-  // Once each untimed: the files are in the page cache, the used root is set up.
-  for (Kind& k : kinds) {
-    if (!Run(k.program, k.root(), k.arg)) return Fail(state, k);
-  }
-  size_t round = 0;
-  std::mt19937 shuffle(20451);
-  std::vector<size_t> order(kinds.size());
-  std::iota(order.begin(), order.end(), 0);
+void UsedRoot(benchmark::State& state) {
+  for (auto _ : state)
+    if (!Run(TAVERIN_EXE, usedRoot, &usedKiB)) return Fail(state, "taverin, used root");
+}
+
+void NewRootRun(benchmark::State& state) {
   for (auto _ : state) {
-    std::shuffle(order.begin(), order.end(), shuffle);
-    for (size_t i : order) {
-      Kind& k = kinds[i];
-      state.PauseTiming();
-      std::string root = k.root();
-      state.ResumeTiming();
-      auto start = std::chrono::steady_clock::now();
-      bool ok = Run(k.program, root, k.arg);
-      k.ms.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
-      if (!ok) return Fail(state, k);
-    }
-    ++round;
+    state.PauseTiming();
+    std::string root = NewRoot();
+    state.ResumeTiming();
+    if (!Run(TAVERIN_EXE, root)) return Fail(state, "taverin, new root");
   }
-  double bare = Quantile(kinds[0].ms, 0.5);
-  double text = Quantile(kinds[1].ms, 0.5);
-  state.counters["bare_ms"] = bare;
-  state.counters["text_ms"] = text;
-  state.counters["used_ms"] = Quantile(kinds[2].ms, 0.5);
-  state.counters["new_ms"] = Quantile(kinds[3].ms, 0.5);
-  printf("\n%zu rounds, each kind once a round; milliseconds from start to exit\n", round);
-  printf("%-22s %8s %8s %8s %10s %10s\n", "", "median", "q1", "q3", "/bare", "/text");
-  for (const Kind& k : kinds) {
-    double m = Quantile(k.ms, 0.5);
-    printf("%-22s %8.2f %8.2f %8.2f %9.2fx %9.2fx\n", k.name, m, Quantile(k.ms, 0.25),
-           Quantile(k.ms, 0.75), m / bare, m / text);
-  }
-  printf("start-up to first paint against the bare Qt window: used root %.2fx, new root %.2fx\n",
-         state.counters["used_ms"] / bare, state.counters["new_ms"] / bare);
-  printf("against the Qt window with a line of text: used root %.2fx, new root %.2fx\n\n",
-         state.counters["used_ms"] / text, state.counters["new_ms"] / text);
+}
+
+long Median(std::vector<long> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace
@@ -147,21 +110,26 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "offscreen",
          1);
   if (!getenv("LC_ALL") && !getenv("LANG")) setenv("LANG", "en_US.UTF-8", 1);
-  // Our own flag first; the rest are the benchmark library's.
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, atoi(argv[i] + 9));
-    else args.push_back(argv[i]);
-  }
-  int count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::RegisterBenchmark("BM_StartupInterleaved", BM_StartupInterleaved)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(rounds);
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  minimalRoot = NewRoot();
+  usedRoot = NewRoot();
+  // Once each untimed: the files are in the page cache, the used root is set up.
+  if (!Run(MINIMAL_QT_EXE, minimalRoot) || !Run(TAVERIN_EXE, usedRoot)) return 3;
+  for (const char* kind : {"startup-used-root", "startup-new-root"})
+    benchmark::RegisterBenchmark((std::string(kind) + "/ref").c_str(), BareWindow)
+        ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+  benchmark::RegisterBenchmark("startup-used-root/ours", UsedRoot)
+      ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+  benchmark::RegisterBenchmark("startup-new-root/ours", NewRootRun)
+      ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+  std::vector<char*> args(argv, argv + argc);
+  std::string reps = "--benchmark_repetitions=20";
+  args.insert(args.begin() + 1, reps.data());
+  const int status = paired::PairedMain(static_cast<int>(args.size()), args.data());
+  const long bare = Median(bareKiB), used = Median(usedKiB);
+  printf("\nidle window peak resident memory, median: %.1f MiB against %.1f MiB for the "
+         "bare Qt window (%+.1f MiB)\n",
+         used / 1024.0, bare / 1024.0, (used - bare) / 1024.0);
   std::error_code ignored;
   std::filesystem::remove_all(workDir, ignored);
-  return 0;
+  return status;
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <sstream>
 
 #include "host/kernel/fault.h"
+#include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
 
 namespace {
@@ -113,6 +115,17 @@ void layOutDriveC(const std::string& driveC) {
   if (findNoCase(lang, "locale").empty()) mkdir(join(lang, "locale").c_str(), 0777);
 }
 
+// The drives laid out in this life of the host; a new root lays out its own.
+struct DriveLayout {
+  std::mutex mutex;
+  bool laidOut[26] = {};
+};
+
+DriveLayout& driveLayout() {
+  static DriveLayout layout;
+  return layout;
+}
+
 std::string driveDir(char letter) {
   letter = static_cast<char>(tolower(static_cast<unsigned char>(letter)));
   std::string mapped = hostSetting(std::string("drive.") + letter);
@@ -120,12 +133,14 @@ std::string driveDir(char letter) {
   std::string drives = hostRoot() + "/drives";
   std::string dir = drives + "/" + letter;
   if (letter < 'a' || letter > 'z') return dir;
-  static std::once_flag laidOut[26];
-  std::call_once(laidOut[letter - 'a'], [&] {
+  DriveLayout& layout = driveLayout();
+  std::lock_guard<std::mutex> lock(layout.mutex);
+  if (!layout.laidOut[letter - 'a']) {
     mkdir(drives.c_str(), 0777);
     mkdir(dir.c_str(), 0777);
     if (letter == 'c') layOutDriveC(dir);
-  });
+    layout.laidOut[letter - 'a'] = true;
+  }
   return dir;
 }
 
@@ -420,6 +435,24 @@ void appendHex(std::string& out, const void* data, size_t length) {
     out += digits[p[i] & 15];
   }
 }
+
+}  // namespace
+
+namespace {
+
+// A life's drives and open devices end with it.
+void releaseKernel() {
+  {
+    DriveLayout& layout = driveLayout();
+    std::lock_guard<std::mutex> lock(layout.mutex);
+    std::fill(std::begin(layout.laidOut), std::end(layout.laidOut), false);
+  }
+  Devices& all = devices();
+  std::lock_guard<std::mutex> lock(all.mutex);
+  all.open.clear();
+}
+
+[[maybe_unused]] const bool kKernelReleased = hostAtEnd(releaseKernel);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "host/kernel/settings.h"
 
+#include "host/kernel/settings_internal.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -49,7 +51,8 @@ const char* kDefaultSettings =
     "# libpath =               (module search path, directories separated by ;)\n";
 
 struct State {
-  std::once_flag rootOnce;
+  std::recursive_mutex rootMutex;
+  bool rootFixed = false;
   std::string root;
   std::mutex mutex;
   bool loaded = false;
@@ -68,9 +71,9 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-void loadLocked(State& s) {
+void loadLocked(State& s, const std::string& root) {
   s.values.clear();
-  std::ifstream in(hostRoot() + "/settings.ini");
+  std::ifstream in(root + "/settings.ini");
   std::string line;
   while (std::getline(in, line)) {
     std::string t = trim(line);
@@ -84,24 +87,49 @@ void loadLocked(State& s) {
 
 }  // namespace
 
+void hostFixRoot(const std::string& root) {
+  State& s = state();
+  std::lock_guard<std::recursive_mutex> lock(s.rootMutex);
+  s.root = root.empty() ? computeRoot() : root;
+  makeDirs(s.root);
+  std::string settings = s.root + "/settings.ini";
+  if (access(settings.c_str(), F_OK) != 0) {
+    std::ofstream out(settings);
+    out << kDefaultSettings;
+  }
+  s.rootFixed = true;
+  hostReloadSettings();
+}
+
+void hostForgetRoot() {
+  State& s = state();
+  std::lock_guard<std::recursive_mutex> lock(s.rootMutex);
+  s.rootFixed = false;
+  s.root.clear();
+  std::lock_guard<std::mutex> values(s.mutex);
+  s.values.clear();
+  s.loaded = false;
+}
+
+bool hostRootFixed() {
+  State& s = state();
+  std::lock_guard<std::recursive_mutex> lock(s.rootMutex);
+  return s.rootFixed;
+}
+
 const std::string& hostRoot() {
   State& s = state();
-  std::call_once(s.rootOnce, [&s] {
-    s.root = computeRoot();
-    makeDirs(s.root);
-    std::string settings = s.root + "/settings.ini";
-    if (access(settings.c_str(), F_OK) != 0) {
-      std::ofstream out(settings);
-      out << kDefaultSettings;
-    }
-  });
+  std::lock_guard<std::recursive_mutex> lock(s.rootMutex);
+  if (!s.rootFixed) hostFixRoot({});
   return s.root;
 }
 
 std::string hostSetting(const std::string& key, const std::string& def) {
   State& s = state();
+  // The root first: its lock is always taken before the values' one.
+  std::string root = hostRoot();
   std::lock_guard<std::mutex> lock(s.mutex);
-  if (!s.loaded) loadLocked(s);
+  if (!s.loaded) loadLocked(s, root);
   auto it = s.values.find(key);
   return it == s.values.end() ? def : it->second;
 }

@@ -1,8 +1,9 @@
 // The host root and the platform's settings file.
 //
 // The host root is $TAVERIN_HOST when set, else $XDG_DATA_HOME/taverin,
-// else ~/.local/share/taverin. It is created on first use, together with a
-// settings file ("settings.ini", lines of key = value) holding defaults.
+// else ~/.local/share/taverin, or the root hostStart was given (lifecycle.h).
+// It is created on first use, together with a settings file ("settings.ini",
+// lines of key = value) holding defaults.
 #pragma once
 
 #include <string>
@@ -11,7 +12,8 @@
 const std::string& hostRoot();
 
 // The value of a setting, or def when the file does not name it. Values are
-// read once per process; tests that change the file call hostReloadSettings.
+// read once per life of the host; tests that change the file call
+// hostReloadSettings.
 std::string hostSetting(const std::string& key, const std::string& def = "");
 int hostSettingInt(const std::string& key, int def);
 bool hostSettingBool(const std::string& key, bool def);

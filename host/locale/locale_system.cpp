@@ -2,13 +2,14 @@
 // ICU (gen/locale_gen.cpp) and taken from there when the library runs on
 // that ICU, else walked at first use; and the items of each locale, derived
 // from CLDR through ICU when it is first opened (locale_derive.cpp). Cached
-// per process. Rules: locale_items.md.
+// for the host's life. Rules: locale_items.md.
 #include <unicode/uversion.h>
 
 #include <cstring>
 #include <iterator>
 #include <map>
 
+#include "host/kernel/lifecycle.h"
 #include "host/locale/locale_internal.h"
 
 namespace {
@@ -107,3 +108,7 @@ void localeDropSystemCache() {
   std::lock_guard<std::recursive_mutex> lock(localeLock());
   cache().data.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kSystemCacheReleased = hostAtEnd(localeDropSystemCache);
+}  // namespace

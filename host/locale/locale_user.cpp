@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <map>
 
-#include "host/locale/locale_internal.h"
+#include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
+#include "host/locale/locale_internal.h"
 
 namespace {
 
@@ -370,6 +371,22 @@ void localeResetUserStore() {
   s.dataVersion = -1;
   s.entries.clear();
 }
+
+namespace {
+
+// The end of the host's life closes the connection and forgets every user
+// locale it held, committed or not, and the identities handed out.
+void releaseUserStore() {
+  localeResetUserStore();
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  Store& s = store();
+  s.identities.clear();
+  s.nextIdentity = Store().nextIdentity;
+}
+
+[[maybe_unused]] const bool kUserStoreReleased = hostAtEnd(releaseUserStore);
+
+}  // namespace
 
 void localeDropUserCache() {
   std::lock_guard<std::recursive_mutex> lock(localeLock());

@@ -13,6 +13,7 @@
 
 #include "host/kernel/fault.h"
 #include "host/kernel/kernel.h"
+#include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
 
 struct HostProfile {
@@ -72,14 +73,26 @@ class Store {
  public:
   enum Sql { kSelect, kInsert, kDeleteKey, kDeleteApp, kSqlCount };
 
-  ~Store() {
-    for (sqlite3_stmt* st : statements_) sqlite3_finalize(st);
-    if (db_) sqlite3_close(db_);
-  }
+  ~Store() { close(); }
 
   sqlite3* db() {
-    std::call_once(once_, [this] { open(); });
+    if (!opened_) {
+      opened_ = true;
+      open();
+    }
     return db_;
+  }
+
+  // The end of the host's life; the next use opens the profile of the root
+  // the host runs on then.
+  void close() {
+    for (sqlite3_stmt*& st : statements_) {
+      sqlite3_finalize(st);
+      st = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+    opened_ = false;
   }
 
   // Prepared on first use and kept for the process: a batch run reads and
@@ -174,7 +187,7 @@ class Store {
     }
   }
 
-  std::once_flag once_;
+  bool opened_ = false;  // under mutex
   sqlite3* db_ = nullptr;
   sqlite3_stmt* statements_[kSqlCount] = {};
 };
@@ -195,6 +208,14 @@ Store& store() {
   static Store s;
   return s;
 }
+
+void releaseProfile() {
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.close();
+}
+
+[[maybe_unused]] const bool kProfileReleased = hostAtEnd(releaseProfile);
 
 // The longest prefix of value, at most limit bytes, that ends at a
 // character boundary of the process code page.

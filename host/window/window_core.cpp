@@ -27,6 +27,7 @@
 #include <unordered_map>
 
 #include "host/kernel/fault.h"
+#include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
 #include "host/window/window_impl.h"
 
@@ -492,6 +493,9 @@ QString mnemonicFromQt(const QString& text) {
   return out;
 }
 
+// quit_after_first_paint closes one frame in each life of the host.
+bool quitDone = false;
+[[maybe_unused]] const bool kQuitReleased = hostAtEnd([] { quitDone = false; });
 
 void paintWindow(QWidget* widget, HWIN hw, const QRect& area) {
   const QWidget* savedWidget = g_paintWidget;
@@ -507,7 +511,6 @@ void paintWindow(QWidget* widget, HWIN hw, const QRect& area) {
   g_paintRect = savedRect;
   if (lookup(hw) && !hw->painted) {
     hw->painted = true;
-    static bool quitDone = false;
     if (hw->frame && !quitDone && hostSettingBool("quit_after_first_paint", false)) {
       quitDone = true;
       hostPostMessage(hw->frame, kMsgClose);

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "host/kernel/fault.h"
+#include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
 #include "host/window/window_impl.h"
 
@@ -264,14 +265,24 @@ const ResDialog* findDialog(const ResModule& module, uint32_t id) {
   return &d;
 }
 
+struct ParsedModule {
+  const char* data;
+  size_t size;
+  std::shared_ptr<const ResModule> res;
+};
+
+std::map<HMODULE, ParsedModule>& parsedModules() {
+  static std::map<HMODULE, ParsedModule> cache;
+  return cache;
+}
+
+// A module of an ended life may be freed and another one made at its
+// address; what was parsed goes with the life.
+[[maybe_unused]] const bool kParsedReleased = hostAtEnd([] { parsedModules().clear(); });
+
 std::shared_ptr<const ResModule> resources(HMODULE module) {
   if (!module) return nullptr;
-  struct Entry {
-    const char* data;
-    size_t size;
-    std::shared_ptr<const ResModule> res;
-  };
-  static std::map<HMODULE, Entry> cache;
+  auto& cache = parsedModules();
   const std::string& data = hostModuleData(module);
   auto it = cache.find(module);
   if (it != cache.end() && it->second.data == data.data() && it->second.size == data.size())

@@ -179,21 +179,72 @@ uint8_t resolveImplicit(BidiRecord* rec, size_t end) {
   return highest;
 }
 
-void reverseRuns(BidiRecord* rec, BidiRecord* scratch, size_t end, uint8_t highest) {
-  for (unsigned level = highest; level >= 1; --level) {
+// A stretch of records of one level.
+struct LevelRun {
+  uint32_t start;
+  uint32_t length;
+};
+
+// From the highest level down to 1, every longest sequence at that level or
+// above is reversed. Done over the runs of one level instead of over the
+// records, a pass costs one step per run; a run of level v is reversed v
+// times, so its records come out reversed when v is odd (emitRuns).
+size_t orderRuns(const BidiRecord* rec, size_t end, uint8_t highest, LevelRun* runs) {
+  size_t count = 0;
+  uint8_t lowest = 0xFF;
+  for (size_t i = 0; i < end;) {
+    const uint8_t level = rec[i].level;
+    size_t j = i + 1;
+    while (j < end && rec[j].level == level) ++j;
+    runs[count++] = {static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)};
+    if (level < lowest) lowest = level;
+    i = j;
+  }
+  // Levels at or below the lowest take the whole list each time: only how
+  // often it is turned matters.
+  const unsigned floor = lowest;
+  for (unsigned level = highest; level > floor && level >= 1; --level) {
     size_t i = 0;
-    while (i < end) {
-      if (rec[i].level < level) {
+    while (i < count) {
+      if (rec[runs[i].start].level < level) {
         ++i;
         continue;
       }
-      size_t j = i;
-      while (j < end && rec[j].level >= level) ++j;
-      for (size_t k = i; k < j; ++k) scratch[k] = rec[i + j - 1 - k];
-      memcpy(rec + i, scratch + i, (j - i) * sizeof(BidiRecord));
+      size_t j = i + 1;
+      while (j < count && rec[runs[j].start].level >= level) ++j;
+      for (size_t a = i, b = j - 1; a < b; ++a, --b) {
+        const LevelRun t = runs[a];
+        runs[a] = runs[b];
+        runs[b] = t;
+      }
       i = j;
     }
   }
+  if (count > 0 && (floor & 1))
+    for (size_t a = 0, b = count ? count - 1 : 0; a < b; ++a, --b) {
+      const LevelRun t = runs[a];
+      runs[a] = runs[b];
+      runs[b] = t;
+    }
+  return count;
+}
+
+// The records' characters in run order, at most limit of them.
+size_t emitRuns(const BidiRecord* rec, const LevelRun* runs, size_t count, UniChar* out,
+                size_t limit) {
+  size_t n = 0;
+  for (size_t r = 0; r < count && n < limit; ++r) {
+    const BidiRecord* first = rec + runs[r].start;
+    size_t take = runs[r].length;
+    if (take > limit - n) take = limit - n;
+    if (first->level & 1) {
+      const BidiRecord* last = first + runs[r].length - 1;
+      for (size_t k = 0; k < take; ++k) out[n++] = (last - k)->ch;
+    } else {
+      for (size_t k = 0; k < take; ++k) out[n++] = first[k].ch;
+    }
+  }
+  return n;
 }
 
 }  // namespace
@@ -268,20 +319,20 @@ int UniOrderBidiString(const UniChar* in, UniChar* out, size_t capacity, BidiInf
 
   UniChar fixedShaped[kFixedUnits];
   BidiRecord fixedRecords[kFixedUnits + 1];
-  BidiRecord fixedScratch[kFixedUnits + 1];
+  LevelRun fixedRuns[kFixedUnits + 1];
   UniChar* shaped = fixedShaped;
   BidiRecord* rec = fixedRecords;
-  BidiRecord* scratch = fixedScratch;
+  LevelRun* runs = fixedRuns;
   void* heap = nullptr;
   if (length + 1 > kFixedUnits) {
-    constexpr size_t kPerUnit = sizeof(UniChar) + 2 * sizeof(BidiRecord);
+    constexpr size_t kPerUnit = sizeof(UniChar) + sizeof(BidiRecord) + sizeof(LevelRun);
     if (length >= SIZE_MAX / kPerUnit - 1) return 1;
-    // One block: the records and the scratch first, the shaped text after.
+    // One block: the runs first, then the records, the shaped text last.
     heap = ::operator new((length + 1) * kPerUnit, std::nothrow);
     if (heap == nullptr) return 1;
-    rec = static_cast<BidiRecord*>(heap);
-    scratch = rec + length + 1;
-    shaped = reinterpret_cast<UniChar*>(scratch + length + 1);
+    runs = static_cast<LevelRun*>(heap);
+    rec = reinterpret_cast<BidiRecord*>(runs + length + 1);
+    shaped = reinterpret_cast<UniChar*>(rec + length + 1);
   }
 
   UniShapeArabic(in, shaped, length + 1);
@@ -350,13 +401,14 @@ int UniOrderBidiString(const UniChar* in, UniChar* out, size_t capacity, BidiInf
     if (anyWeak) resolveWeak(rec, end);
     resolveNeutral(rec, end, direction);
     const uint8_t highest = resolveImplicit(rec, end);
-    reverseRuns(rec, scratch, end, highest);
     if ((options & kOrderMirror) && anyMirror)
       for (size_t i = 0; i < end; ++i)
         if (rec[i].cls == kBidiMirror && (rec[i].level & 1)) rec[i].ch = mirrorOf(rec[i].ch);
-  }
-
-  if (capacity > 0) {
+    if (capacity > 0) {
+      const size_t count = orderRuns(rec, end, highest, runs);
+      out[emitRuns(rec, runs, count, out, capacity - 1)] = 0;
+    }
+  } else if (capacity > 0) {
     const size_t n = end < capacity - 1 ? end : capacity - 1;
     for (size_t i = 0; i < n; ++i) out[i] = rec[i].ch;
     out[n] = 0;

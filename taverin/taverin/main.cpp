@@ -1,6 +1,9 @@
+#include "host/kernel/lifecycle.h"
 #include "taverin/taverin/batch.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1) return RunBatch(argc, argv);
-  return RunInteractive();
+  hostStart();
+  int status = argc > 1 ? RunBatch(argc, argv) : RunInteractive();
+  hostEnd();
+  return status;
 }

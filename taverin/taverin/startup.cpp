@@ -5,6 +5,7 @@
 #include <new>
 
 #include "host/kernel/kernel.h"
+#include "host/kernel/lifecycle.h"
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "taverin/taverin/batch.h"
@@ -129,6 +130,7 @@ void EndProgram() {
     if (w != nullptr && hostIsWindow(w)) hostDestroyWindow(w);
   }
   ReleaseQueueAndModule();
+  hostEnd();
   fflush(nullptr);
   exit(1);
 }

@@ -1,6 +1,6 @@
-// A fresh host root per test process, the settings that make message boxes,
-// pop-up menus, drags and help record what they would show, and helpers to
-// read what they recorded.
+// The settings that make message boxes, pop-up menus, drags and help record
+// what they would show in the test's own host root, and helpers to read what
+// they recorded.
 #pragma once
 
 #include <sys/stat.h>
@@ -15,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include "host/kernel/settings.h"
 #include "host/window/window.h"
 #include "taverin/taverin/mainwin.h"
+#include "tests/support/host_root.h"
 
 namespace guitest {
 
@@ -58,7 +62,7 @@ inline void MakeDirs(const std::string& path) {
   }
 }
 
-// The host root of this process. Call before the first host call.
+// The running test's host root with the recording settings.
 struct HostRoot {
   std::string dir;
   std::string boxes;  // message boxes
@@ -69,7 +73,7 @@ struct HostRoot {
   // locale: the Linux locale that names the default locale.
   explicit HostRoot(const std::string& locale = "en_US.UTF-8",
                     const std::string& extraSettings = "") {
-    dir = MakeTempDir("taverin-gui");
+    dir = testroot::Dir();
     boxes = dir + "/boxes.log";
     popups = dir + "/popups.log";
     help = dir + "/help.log";
@@ -87,7 +91,14 @@ struct HostRoot {
                                      "help_record = " + help + "\n"
                                      "drag_record = " + drags + "\n"
                                      "drag_complete = none\n" + extraSettings);
+    hostReloadSettings();
   }
+  // Windows the test destroyed go now, not in the next test's events.
+  ~HostRoot() {
+    if (QCoreApplication::instance() != nullptr) hostProcessPending();
+  }
+  HostRoot(const HostRoot&) = delete;
+  HostRoot& operator=(const HostRoot&) = delete;
 
   std::string DriveC() const { return dir + "/drives/c"; }
   std::vector<std::string> Boxes() const { return ReadLines(boxes); }

@@ -8,15 +8,26 @@
 #include <iterator>
 
 #include "host/kernel/kernel.h"
+#include "taverin/taverin/java.h"
+#include "tests/support/host_root.h"
 
 namespace {
-std::string root, path, javac, java;
-}
+std::string path, javac, java;
 
-std::string TestRoot() { return root; }
+// The program reads its rules file once per process; each test is a new run.
+class ForgetRulesPerTest : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    free(uchFileInputData);
+    uchFileInputData = nullptr;
+    uchFileInputSize = 0;
+  }
+};
+}  // namespace
+
+std::string TestRoot() { return testroot::Dir(); }
 
 std::string NewDir(const std::string& name) {
-  std::string dir = root + "/" + name;
+  std::string dir = TestRoot() + "/" + name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -44,17 +55,12 @@ const std::string& OriginalPath() { return path; }
 std::string Fixture(const std::string& name) { return std::string(TAVERIN_JAVA_FIXTURES) + "/" + name; }
 
 int main(int argc, char** argv) {
-  char dir[] = "/tmp/taverin-java-XXXXXX";
-  if (!mkdtemp(dir)) return 2;
-  root = dir;
-  setenv("TAVERIN_HOST", (root + "/host").c_str(), 1);
+  testing::InitGoogleTest(&argc, argv);
+  testroot::Install();
+  testing::UnitTest::GetInstance()->listeners().Append(new ForgetRulesPerTest);
   const char* p = getenv("PATH");
   path = p ? p : "/usr/bin:/bin";
   javac = hostFindProgram("javac");
   java = hostFindProgram("java");
-  testing::InitGoogleTest(&argc, argv);
-  int rc = RUN_ALL_TESTS();
-  std::error_code ec;
-  std::filesystem::remove_all(root, ec);
-  return rc;
+  return RUN_ALL_TESTS();
 }

@@ -1,9 +1,10 @@
-// Test environment of the Java generator tests: a fresh host root per
-// process, fixture paths, small files and scripts.
+// Test environment of the Java generator tests: fixture paths, small files
+// and scripts; every test on a fresh host root (tests/support).
 #pragma once
 
 #include <string>
 
+// The running test's host root; scratch directories go below it.
 std::string TestRoot();
 // A new empty directory below the test root.
 std::string NewDir(const std::string& name);

@@ -7,9 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/kernel/fault.h"
 #include "host/locale/locale_internal.h"
-#include "host/kernel/settings.h"
+#include "tests/support/host_root.h"
 
 std::u16string u16(const std::string& utf8) { return toU16(utf8); }
 std::string u8(const std::u16string& s) { return toUtf8(s); }
@@ -69,16 +68,6 @@ std::string runPeer(const std::vector<std::string>& args, int* status) {
 }
 
 void LocaleTest::SetUp() {
-  static std::string root = [] {
-    char dir[] = "/tmp/taverin-locale-XXXXXX";
-    if (!mkdtemp(dir)) abort();
-    setenv("TAVERIN_HOST", dir, 1);
-    return std::string(dir);
-  }();
-  ASSERT_EQ(hostRoot(), root);
-  localeResetUserStore();
-  hostClearFaults();
-  for (const char* f : {"/locale.db", "/locale.db-wal", "/locale.db-shm"}) unlink((root + f).c_str());
   unsetenv("LC_ALL");
   unsetenv("LC_MESSAGES");
   setenv("LANG", "en_US.UTF-8", 1);
@@ -86,5 +75,6 @@ void LocaleTest::SetUp() {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  testroot::Install();
   return RUN_ALL_TESTS();
 }

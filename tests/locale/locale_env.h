@@ -1,5 +1,5 @@
-// Test environment of the locale library tests: a fresh host root for the
-// process, and small helpers around the UCS-2 interface.
+// Test environment of the locale library tests: small helpers around the
+// UCS-2 interface; every test on a fresh host root (tests/support).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,9 +23,7 @@ std::vector<std::string> listNames(int kind);
 // Runs the peer process with arguments; returns what it printed.
 std::string runPeer(const std::vector<std::string>& args, int* status = nullptr);
 
-// Each test starts with an empty user store in a host root of its own
-// process (ctest runs every case in a process of its own; run as one
-// binary, the store is emptied between cases).
+// The environment names en_US as the default locale.
 class LocaleTest : public ::testing::Test {
  protected:
   void SetUp() override;

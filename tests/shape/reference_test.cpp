@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "taverin/convert/convert.h"
+#include "tests/shape/nested.h"
 #include "tests/shape/reference.h"
 #include "tests/shape/util.h"
 
@@ -39,6 +40,27 @@ TEST(Reference, LogicalToVisual) {
       ASSERT_EQ(0, UniOrderBidiString(text.c_str(), out.data(), out.size(), &info, option));
       ASSERT_EQ(show(expected), show(U16(out.data()))) << show(text) << " options " << option;
       ASSERT_EQ(want, info.direction) << show(text);
+    }
+  }
+}
+
+// Deep nesting takes many runs at many levels; the result must not depend on
+// how the levels are reversed, and a cut result is the full one's start.
+TEST(Reference, NestedEmbeddings) {
+  for (int levels : {1, 4, 16, 60}) {
+    for (size_t length : {16u, 256u, 4096u}) {
+      const U16 text = nested::EmbeddedText(levels, length);
+      for (uint32_t option : {0x100u, 0x10100u, 0x20100u}) {
+        int want = 0;
+        const U16 expected = reference::logicalToVisual(text, option, &want);
+        for (size_t capacity : {length + 1, length / 2 + 1, size_t{1}}) {
+          std::vector<UniChar> out(capacity + 1, 0xFFFF);
+          ASSERT_EQ(0, UniOrderBidiString(text.c_str(), out.data(), capacity, nullptr, option));
+          ASSERT_EQ(show(expected.substr(0, capacity - 1)), show(U16(out.data())))
+              << levels << " levels, " << length << " units, capacity " << capacity;
+          ASSERT_EQ(0xFFFF, out[capacity]) << "written past the capacity";
+        }
+      }
     }
   }
 }

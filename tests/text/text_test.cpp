@@ -19,20 +19,6 @@
 
 namespace {
 
-// Every process gets its own host root before the first host call.
-const bool kHostRootSet = [] {
-  char pattern[] = "/tmp/taverin-text-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  if (dir == nullptr) abort();
-  setenv("TAVERIN_HOST", dir, 1);
-  static const std::string root = dir;
-  atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  });
-  return true;
-}();
-
 void writeSettings(const std::string& text) {
   std::ofstream(hostRoot() + "/settings.ini") << text;
   hostReloadSettings();

@@ -1,5 +1,5 @@
-// Shared set-up of the window system tests: a host root of their own, a small
-// resource module and help library, and settings written per test.
+// Shared set-up of the window system tests: a small resource module and help
+// library, and settings written per test on the test's own host root.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,16 +17,19 @@
 #include "host/kernel/kernel.h"
 #include "host/kernel/settings.h"
 #include "host/window/window.h"
+#include "tests/support/host_root.h"
 
 namespace wintest {
 
-inline const std::string& root() {
+// The running test's host root.
+inline const std::string& root() { return testroot::Dir(); }
+
+// The module outlives every test's root: it is loaded once per program.
+inline const std::string& moduleRoot() {
   static const std::string dir = [] {
     char pattern[] = "/tmp/taverin-window-XXXXXX";
     const char* d = mkdtemp(pattern);
     if (!d) abort();
-    setenv("TAVERIN_HOST", d, 1);
-    if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static const std::string keep = d;
     atexit([] {
       std::error_code ignored;
@@ -120,7 +123,7 @@ control entry 216 10 10 100 22 ""
 // The module file and its icon, written once; the module loaded by path.
 inline HMODULE module() {
   static HMODULE mod = [] {
-    std::string dir = root() + "/module";
+    std::string dir = moduleRoot() + "/module";
     std::filesystem::create_directories(dir);
     // The file holds UTF-8: expand the \u escapes written above for readability.
     std::string text = kModuleText;
@@ -155,7 +158,6 @@ inline bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root();
     settings("vxbidi = yes\n");
     conn = hostConnect();
     ASSERT_NE(conn, nullptr);

@@ -886,7 +886,8 @@ TEST_F(Window, MenuBarExtensionIconIsTheStylesOwn) {
 }
 
 int main(int argc, char** argv) {
-  root();
+  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::testing::InitGoogleTest(&argc, argv);
+  testroot::Install();
   return RUN_ALL_TESTS();
 }

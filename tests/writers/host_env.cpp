@@ -1,10 +1,5 @@
 #include "tests/writers/host_env.h"
 
-#include <ftw.h>
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -12,17 +7,9 @@
 #include "host/kernel/kernel.h"
 #include "host/profile/profile.h"
 #include "host/kernel/settings.h"
+#include "tests/support/host_root.h"
 
-namespace {
-std::string root;
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-  remove(path);
-  return 0;
-}
-}  // namespace
-
-const std::string& TestRoot() { return root; }
+const std::string& TestRoot() { return testroot::Dir(); }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -52,15 +39,4 @@ std::string Profile(const char* app, const char* key) {
 std::string WinIniPath() {
   Profile("VX_INSTALL", "WINHSP_LOCATION");  // first use makes C:\WINHSP
   return hostPath("C:\\WINHSP\\WIN.INI");
-}
-
-int main(int argc, char** argv) {
-  char dir[] = "/tmp/taverin-test-XXXXXX";
-  if (!mkdtemp(dir)) return 2;
-  root = dir;
-  setenv("TAVERIN_HOST", dir, 1);
-  testing::InitGoogleTest(&argc, argv);
-  int rc = RUN_ALL_TESTS();
-  nftw(dir, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-  return rc;
 }

@@ -1,9 +1,9 @@
-// Test support: every test process works in a host root of its own.
+// Test support: every test works in a host root of its own (tests/support).
 #pragma once
 
 #include <string>
 
-// The temporary host root of this process (TAVERIN_HOST), made by main.
+// The temporary host root of the running test (TAVERIN_HOST).
 const std::string& TestRoot();
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& data);

@@ -18,7 +18,10 @@ inline void SetNumber(const char16_t* name, int item, int32_t value) {
 inline void SetText(const char16_t* name, int item, const char16_t* value) {
   ASSERT_EQ(setUserLocaleItem(name, item, kItemUcs, value), 0) << item;
 }
-// The display converter of a batch run: the process code page.
+// The display converter of a batch run: the process code page as the
+// running test's settings give it.
 inline void UseProcessConverter() {
-  if (!displayConverter) createConverter("@path=no", &displayConverter);
+  if (displayConverter) freeConverter(displayConverter);
+  displayConverter = nullptr;
+  createConverter("@path=no", &displayConverter);
 }
