@@ -16,7 +16,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,7 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "host/kernel/fault.h"
-#include "host/kernel/settings.h"
+#include "host/kernel/lifecycle.h"
 #include "host/locale/locale.h"
 #include "host/locale/locale_internal.h"
 #include "host/window/window.h"
@@ -33,26 +32,12 @@
 #include "taverin/common/items.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/taverin/mainwin.h"
+#include "tests/support/host_root.h"
 
 namespace nbtest {
 
-// One host root for the whole test program; every session empties it.
-inline const std::string& Root() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/taverin-notebook-XXXXXX";
-    const char* d = mkdtemp(pattern);
-    if (d == nullptr) abort();
-    setenv("TAVERIN_HOST", d, 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static const std::string keep = d;
-    atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(keep, ignored);
-    });
-    return std::string(d);
-  }();
-  return dir;
-}
+// The running test's host root (each test has a fresh one).
+inline const std::string& Root() { return testroot::Dir(); }
 
 inline std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
@@ -69,26 +54,28 @@ struct Session {
 
   explicit Session(const std::string& extraSettings = "",
                    const std::string& linuxLocale = "en_US.UTF-8") {
+    // A second session in one test starts as a new process on an empty root.
     const std::string& root = Root();
-    localeResetUserStore();
-    hostClearFaults();
+    hostEnd();
     for (const char* file : {"/locale.db", "/locale.db-wal", "/locale.db-shm", "/profile.db",
-                             "/profile.db-wal", "/profile.db-shm", "/boxes.log"})
+                             "/profile.db-wal", "/profile.db-shm", "/boxes.log", "/help.log"})
       unlink((root + file).c_str());
     boxes = root + "/boxes.log";
     std::ofstream(root + "/settings.ini")
         << "bootdrive = 3\nversion = 20.45\nvxbidi = yes\nmessagebox_record = " << boxes
         << "\nhelp_record = " << root << "/help.log\n"
         << extraSettings;
-    hostReloadSettings();
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("LC_ALL", linuxLocale.c_str(), 1);
     setenv("LANG", linuxLocale.c_str(), 1);
     unsetenv("LC_MESSAGES");
+    testroot::Restart();
     StartInteractive();
   }
   ~Session() {
-    hostClearFaults();
     ShutDownInteractive();
+    // Windows destroyed here go now, not in the next test's events.
+    if (QCoreApplication::instance() != nullptr) hostProcessPending();
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
