@@ -37,6 +37,15 @@ void Tick() {
   hostProcessPending();
 }
 
+bool AnyLineHas(const std::vector<std::string>& lines, const std::vector<std::string>& parts) {
+  for (const std::string& line : lines) {
+    bool all = true;
+    for (const std::string& part : parts) all = all && line.find(part) != std::string::npos;
+    if (all) return true;
+  }
+  return false;
+}
+
 size_t BoxesWith(const Session& session, const std::string& code) {
   size_t n = 0;
   for (const std::string& line : session.Boxes())
@@ -174,6 +183,35 @@ TEST(TimePage, ClockTicksLeaveNoLocaleOpen) {
   closeLocale(lo);
   EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
   CloseNotebook();
+}
+
+// A refused set on either page: the page's own box, and editing goes on.
+TEST(TimePage, RefusedSetShowsEachPagesCode) {
+  struct Case {
+    int page;
+    HWIN* window;
+    uint32_t field;
+    const char* writeCode;
+    int separatorItem;
+    const char* separator;  // after two slashes were typed, the first refused
+  };
+  const Case cases[] = {
+      {dttest::kDatePageIndex, &hwndTimeWin, 207, "TAVERIN 047", DateSeparator, ".//"},
+      {kTimePageIndex, &hwndTime2Win, kSeparator, "TAVERIN 043", TimeSeparator, "://"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writeCode);
+    Session session;
+    dttest::Open(u"mine", u"de_DE", c.page);
+    hostArmFault("setUserLocaleItem", 1);
+    Append(*c.window, c.field, "/");
+    hostClearFaults();
+    EXPECT_TRUE(AnyLineHas(session.Boxes(), {"id=3009", c.writeCode})) << session.BoxText();
+    // The page goes on: the next keystroke is stored.
+    Append(*c.window, c.field, "/");
+    EXPECT_EQ(LocalItem(u"mine", c.separatorItem), c.separator);
+    CloseNotebook();
+  }
 }
 
 }  // namespace
