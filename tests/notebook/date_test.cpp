@@ -294,6 +294,48 @@ TEST(DatePage, NotebookOnTheDatePageInBothLanguages) {
   }
 }
 
+// Every mode of both readers: which fields are set again. The samples and
+// the buttons are set in every mode.
+TEST(DatePage, ReaderModesOfBothPages) {
+  struct Page {
+    HWIN* window;
+    void (*read)(LocaleObject, int);
+    std::vector<uint32_t> fields;
+    uint32_t sample;
+    uint32_t button;  // checked for the de_DE values
+  };
+  const Page pages[] = {
+      {&hwndTimeWin, ReadDatePage, {kSeparator, kPicture}, kToday, kDayMonthYear},
+      {&hwndTime2Win, ReadTimePage, {203, 204, 201, 215}, 1034, 404},
+  };
+  struct Mode {
+    int mode;
+    size_t firstSet;  // fields from this index on are set again
+  };
+  Session session;
+  dttest::Open(u"mine", u"de_DE", kDatePageIndex);
+  LocaleObject locale = nullptr;
+  ASSERT_EQ(openLocale(u"mine", &locale), kLocaleOk);
+  for (const Page& p : pages) {
+    const size_t n = p.fields.size();
+    for (Mode m : {Mode{0, n}, Mode{1, 0}, Mode{2, n - 1}, Mode{3, n}}) {
+      SCOPED_TRACE(m.mode);
+      noteBookInit = 0;
+      for (uint32_t id : p.fields) hostSetItemText(*p.window, id, "typed");
+      hostSetItemText(*p.window, p.sample, "");
+      hostSetCheck(*p.window, p.button, 0);
+      p.read(locale, m.mode);
+      noteBookInit = 1;
+      for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(Text(*p.window, p.fields[i]) != "typed", i >= m.firstSet) << p.fields[i];
+      EXPECT_NE(Text(*p.window, p.sample), "");
+      EXPECT_EQ(hostQueryCheck(*p.window, p.button), 1);
+    }
+  }
+  closeLocale(locale);
+  CloseNotebook();
+}
+
 // The picture helper on its own: conversions are copied whole.
 TEST(DatePage, SeparatorReplacementTable) {
   struct Case {
