@@ -505,5 +505,54 @@ TEST(AdvancedLayout, NotebookOnTheAdvancedPageInBothLanguages) {
   }
 }
 
+// The locale cannot be opened again after a write (056), or neither it nor
+// "C" to show an item (057): the box, then the program ends with status 1.
+TEST(AdvancedPage, ALocaleThatCannotBeOpenedEndsTheProgram) {
+  struct Case {
+    const char* site;
+    bool typing;  // true: after a stored keystroke; false: showing another item
+  };
+  for (Case c : {Case{"TAVERIN 056", true}, Case{"TAVERIN 057", false}}) {
+    Session session;
+    OpenOnAdvanced(UserLocale(u"mine", u"en_US"));
+    Select("ListSeparator");
+    EXPECT_EXIT(
+        {
+          // The end of the program, without the test program's own clean-up
+          // of the host root, which the boxes are read from afterwards.
+          std::atexit([] { _exit(1); });
+          hostArmFault("openLocale", 1, true);
+          if (c.typing) {
+            Field()->selectAll();
+            QTest::keyClicks(Field(), "|");
+          } else {
+            Select("DecimalSeparator");
+          }
+          _exit(0);
+        },
+        ::testing::ExitedWithCode(1), "");
+    ASSERT_EQ(session.Boxes().size(), 1u) << session.BoxText();
+    EXPECT_NE(session.Boxes()[0].find(c.site), std::string::npos) << session.BoxText();
+    EXPECT_NE(session.Boxes()[0].find("3006"), std::string::npos) << session.BoxText();
+    Close();
+  }
+}
+
+// Shown while the notebook is closed, an item leaves the notebook closed to
+// edits: the refresh keeps the guard as it found it.
+TEST(AdvancedPage, ARefreshWhileClosedKeepsTheGuard) {
+  Session session;
+  OpenOnAdvanced(UserLocale(u"mine", u"en_US"));
+  Select("ListSeparator");
+  const std::string before = LocalItem(u"mine", ListSeparator);
+  Close();
+  ASSERT_EQ(noteBookInit, 0);
+  SendAdvancedRefresh();
+  EXPECT_EQ(noteBookInit, 0);
+  Field()->setText("|");  // a change reported while closed writes nothing
+  EXPECT_EQ(LocalItem(u"mine", ListSeparator), before);
+  EXPECT_EQ(FieldText(), "|");
+}
+
 }  // namespace
 }  // namespace advtest
