@@ -7,8 +7,8 @@
 //    page read back, repaint) beside setting item 65 through host/locale.h
 //    and the same texts into the same widgets, then the same repaint
 //    (target: within 2 times).
-// Each pair takes turns in a shuffled order, round after round, on the same
-// work; the ratio's minimum and median are reported.
+// Each case runs as "<case>/ours" and "<case>/ref" in random interleaving on
+// the same work; the ratio's minimum and median are reported (paired.h).
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -22,19 +22,15 @@
 #include <QSpinBox>
 #include <QWidget>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <utility>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/common/paired.h"
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "host/window/window_impl.h"
@@ -45,16 +41,7 @@
 namespace {
 
 constexpr char16_t kName[] = u"benchbook";
-constexpr int kOpens = 10;  // per side and round
-constexpr int kKeys = 200;  // per side and round: ";" and Backspace by turns
-int rounds = 20;
 std::string workDir;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 QWidget* WidgetOf(HWIN window) { return window->widget.data(); }
 QWidget* Control(HWIN page, uint32_t id) { return WidgetOf(hostDialogItem(page, id)); }
@@ -118,6 +105,9 @@ std::vector<Shown> CaptureAllPages() {
 constexpr const char16_t* kNames[2] = {kName, u"benchbook2"};
 constexpr const char16_t* kBases[2] = {u"de_DE", u"en_US"};
 ContainerRecord* records[2] = {};
+int opened = -1;  // which of the two the notebook shows
+
+int Text210Owner() { return opened; }
 
 bool StartWithLocales() {
   for (int i = 0; i < 2; ++i) {
@@ -137,6 +127,7 @@ bool StartWithLocales() {
 }
 
 void OpenCommand(int which) {
+  opened = which;
   hostCnrSetEmphasis(hwndCnr, records[which], true, kEmphSelected);
   hostSendMessage(hwndClient, kMsgCommand, kCmdOpen, kCmdSrcMenu);
   hostProcessPending();
@@ -145,6 +136,7 @@ void OpenCommand(int which) {
 // The same result without the notebook's code: the items read, the texts
 // set, the frame shown.
 void OpenDirect(int which, const std::vector<Shown>& shown) {
+  opened = which;
   hostCnrSetEmphasis(hwndCnr, records[which], true, kEmphSelected);
   LocaleObject locale = nullptr;
   if (openLocale(kNames[which], &locale) != kLocaleOk) return;
@@ -162,65 +154,6 @@ void OpenDirect(int which, const std::vector<Shown>& shown) {
   closeLocale(locale);
 }
 
-// Runs side a and side b kOpens / kKeys times each per round, in a shuffled
-// order, and reports the ratio of a to b.
-void Compare(benchmark::State& state, const char* what, const std::function<void()>& a,
-             const std::function<void()>& b) {
-  std::mt19937 shuffle(20260305);
-  std::vector<double> aMs, bMs, ratios;
-  for (auto _ : state) {
-    const bool aFirst = std::uniform_int_distribution<int>(0, 1)(shuffle) == 0;
-    double ta = 0, tb = 0;
-    for (int side = 0; side < 2; ++side) {
-      const bool isA = (side == 0) == aFirst;
-      const auto start = std::chrono::steady_clock::now();
-      (isA ? a : b)();
-      const double ms =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count();
-      (isA ? ta : tb) = ms;
-    }
-    aMs.push_back(ta);
-    bMs.push_back(tb);
-    ratios.push_back(ta / tb);
-  }
-  state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-  state.counters["ratio_median"] = Median(ratios);
-  printf("\n%s: %zu rounds: notebook %.2f ms, direct %.2f ms (medians)\n", what, ratios.size(),
-         Median(aMs), Median(bMs));
-  printf("%s / direct: min %.2fx, median %.2fx (target: within 2x)\n\n", what,
-         state.counters["ratio_min"].value, state.counters["ratio_median"].value);
-}
-
-void BM_OpenInNotebook(benchmark::State& state) {
-  if (!StartWithLocales()) {
-    state.SkipWithError("the program cannot be started");
-    return;
-  }
-  std::vector<Shown> shown[2];
-  for (int i = 0; i < 2; ++i) {
-    OpenCommand(i);
-    if (noteBookInit != 1 || !hostIsWindowVisible(hwndLocaleNotebook)) {
-      state.SkipWithError("the notebook did not open");
-      return;
-    }
-    shown[i] = CaptureAllPages();
-  }
-  // Both once untimed, so that both start warm; each side opens the two
-  // locales by turns, ending where it began.
-  auto notebook = [] {
-    for (int i = 0; i < kOpens; ++i) OpenCommand(i % 2);
-  };
-  auto direct = [&] {
-    for (int i = 0; i < kOpens; ++i) OpenDirect(i % 2, shown[i % 2]);
-  };
-  notebook();
-  direct();
-  Compare(state, "open", notebook, direct);
-  hostSendMessage(hwndLocaleNotebook, kMsgClose);
-  ShutDownInteractive();
-}
-
 void Repaint() { WidgetOf(hwndLocaleNotebook)->repaint(); }
 
 void Press(QWidget* field, int i) {
@@ -233,79 +166,111 @@ void Press(QWidget* field, int i) {
   QApplication::sendEvent(field, &release);
 }
 
-void BM_ListSeparatorKeystroke(benchmark::State& state) {
-  if (!StartWithLocales()) {
-    state.SkipWithError("the program cannot be started");
-    return;
-  }
-  OpenCommand(0);
-  auto* field = static_cast<QLineEdit*>(Control(hwndCountryWin, 210));
-  field->setFocus();
-  field->end(false);
-  // The two states the keys go through, as the page shows them.
-  std::vector<Shown> states[2];
-  std::u16string values[2];
-  for (int i = 0; i < 2; ++i) {
-    Press(field, i);
-    states[i] = Capture(hwndCountryWin);
-    values[i] = field->text().toStdU16String();
-  }
-  if (values[0] == values[1]) {
-    state.SkipWithError("the field did not follow the keys");
-    return;
-  }
-  auto keystrokes = [&] {
-    for (int i = 0; i < kKeys; ++i) {
+// The program, started once, with what each page shows for either locale
+// and what the Country page shows after either key.
+struct Program {
+  bool ready = false;
+  std::vector<Shown> pages[2];
+  std::vector<Shown> country[2];
+  std::u16string separators[2];
+};
+
+Program& TheProgram() {
+  static Program program = [] {
+    Program p;
+    char temp[] = "/tmp/taverin-notebook-bench-XXXXXX";
+    if (!mkdtemp(temp)) return p;
+    workDir = temp;
+    setenv("TAVERIN_HOST", temp, 1);
+    std::ofstream(workDir + "/settings.ini")
+        << "bootdrive = 3\nversion = 20.45\nvxbidi = yes\nmessagebox_record = " << workDir
+        << "/boxes.log\n";
+    if (!StartWithLocales()) return p;
+    for (int i = 0; i < 2; ++i) {
+      OpenCommand(i);
+      if (noteBookInit != 1 || !hostIsWindowVisible(hwndLocaleNotebook)) return p;
+      p.pages[i] = CaptureAllPages();
+    }
+    OpenCommand(0);
+    auto* field = static_cast<QLineEdit*>(Control(hwndCountryWin, 210));
+    field->setFocus();
+    field->end(false);
+    for (int i = 0; i < 2; ++i) {
+      Press(field, i);
+      p.country[i] = Capture(hwndCountryWin);
+      p.separators[i] = field->text().toStdU16String();
+    }
+    p.ready = p.separators[0] != p.separators[1];
+    return p;
+  }();
+  return program;
+}
+
+bool Ready(benchmark::State& state) {
+  if (TheProgram().ready) return true;
+  state.SkipWithError("the notebook cannot be opened");
+  return false;
+}
+
+// Open: the two locales by turns, so that each open changes every page.
+void BM_OpenNotebook(benchmark::State& state) {
+  if (!Ready(state)) return;
+  for (auto _ : state)
+    for (int i = 0; i < 2; ++i) OpenCommand(i);
+}
+
+void BM_OpenDirect(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const Program& p = TheProgram();
+  for (auto _ : state)
+    for (int i = 0; i < 2; ++i) OpenDirect(i, p.pages[i]);
+}
+
+// The keystroke: ";" and Backspace in the field of the first locale.
+QWidget* SeparatorField() {
+  if (Text210Owner() != 0) OpenCommand(0);
+  return Control(hwndCountryWin, 210);
+}
+
+void BM_KeystrokeNotebook(benchmark::State& state) {
+  if (!Ready(state)) return;
+  QWidget* field = SeparatorField();
+  for (auto _ : state)
+    for (int i = 0; i < 2; ++i) {
       Press(field, i);
       Repaint();
     }
-  };
-  auto direct = [&] {
-    for (int i = 0; i < kKeys; ++i) {
-      setUserLocaleItem(kName, 65, kItemUcs, values[i % 2].c_str());
-      Show(states[i % 2]);
+}
+
+void BM_KeystrokeDirect(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const Program& p = TheProgram();
+  SeparatorField();
+  for (auto _ : state)
+    for (int i = 0; i < 2; ++i) {
+      setUserLocaleItem(kName, 65, kItemUcs, p.separators[i].c_str());
+      Show(p.country[i]);
       Repaint();
     }
-  };
-  keystrokes();
-  direct();
-  Compare(state, "keystroke in 210", keystrokes, direct);
-  hostSendMessage(hwndLocaleNotebook, kMsgClose);
-  ShutDownInteractive();
 }
+
+BENCHMARK(BM_OpenNotebook)->Name("open-in-notebook/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenDirect)->Name("open-in-notebook/ref")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeNotebook)->Name("keystroke-210/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeDirect)->Name("keystroke-210/ref")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  char temp[] = "/tmp/taverin-notebook-bench-XXXXXX";
-  if (!mkdtemp(temp)) return 2;
-  workDir = temp;
-  setenv("TAVERIN_HOST", temp, 1);
   setenv("QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "offscreen",
          1);
   setenv("LC_ALL", "en_US.UTF-8", 1);
-  std::ofstream(workDir + "/settings.ini")
-      << "bootdrive = 3\nversion = 20.45\nvxbidi = yes\nmessagebox_record = " << workDir
-      << "/boxes.log\n";
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (strncmp(argv[i], "--rounds=", 9) == 0)
-      rounds = std::max(10, atoi(argv[i] + 9));
-    else
-      args.push_back(argv[i]);
+  int status = paired::PairedMain(argc, argv);
+  if (TheProgram().ready) {
+    hostSendMessage(hwndLocaleNotebook, kMsgClose);
+    ShutDownInteractive();
   }
-  int count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::RegisterBenchmark("BM_OpenInNotebook", BM_OpenInNotebook)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(rounds);
-  benchmark::RegisterBenchmark("BM_ListSeparatorKeystroke", BM_ListSeparatorKeystroke)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(rounds);
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
   std::error_code ignored;
-  std::filesystem::remove_all(workDir, ignored);
-  return 0;
+  if (!workDir.empty()) std::filesystem::remove_all(workDir, ignored);
+  return status;
 }
