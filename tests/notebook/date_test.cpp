@@ -294,6 +294,24 @@ TEST(DatePage, NotebookOnTheDatePageInBothLanguages) {
   }
 }
 
+// The samples of real locales, in their display font, fit their texts.
+TEST(DatePage, SamplesOfRealLocalesFit) {
+  for (const char16_t* source : {u"ar_EG", u"hi_IN", u"ja_JP", u"de_DE", u"en_US"}) {
+    Session session;
+    dttest::Open(u"mine", source, kDatePageIndex);
+    for (auto [page, id] : {std::pair{hwndTimeWin, 1033u}, std::pair{hwndTimeWin, 1035u},
+                            std::pair{hwndTime2Win, 1034u}, std::pair{hwndTime2Win, 1036u}}) {
+      auto* label = nbtest::ControlAs<QLabel>(page, id);
+      ASSERT_NE(label, nullptr);
+      EXPECT_FALSE(label->text().isEmpty()) << id;
+      EXPECT_LE(label->sizeHint().width(), label->width())
+          << toUtf8(source) << " " << id << " " << label->text().toStdString();
+      EXPECT_LE(label->sizeHint().height(), label->height()) << toUtf8(source) << " " << id;
+    }
+    CloseNotebook();
+  }
+}
+
 // Every mode of both readers: which fields are set again. The samples and
 // the buttons are set in every mode.
 TEST(DatePage, ReaderModesOfBothPages) {
