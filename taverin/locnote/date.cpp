@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "taverin/common/items.h"
-#include "taverin/convert/convert.h"
 #include "taverin/locnote/cvtdate.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/locnote/page.h"
