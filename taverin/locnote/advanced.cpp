@@ -216,7 +216,7 @@ void ShowSelectedItem(HWIN page) {
   if (auto set = reinterpret_cast<BidiSetAttrProc>(BidiEntry(kBidiSetAttrEntry)))
     set(ps, attr);
 
-  char text[kFieldBytes];
+  char text[kFieldBytes] = "";
   BidiInfo info{};
   info.direction = 0;
   ConvertFromUni(displayConverter, display, text, sizeof text,
@@ -281,6 +281,18 @@ Typed StoreTypedValue(HWIN page, const UniChar* name) {
                                                                      : Typed::SetFailed;
 }
 
+// The other seven pages, in the frame's order; the value field itself is not
+// read back.
+void RefreshOtherPages(LocaleObject locale, uint32_t) {
+  ReadCountryPage(locale);
+  ReadCollatePage(locale);
+  ReadMessagePage(locale);
+  ReadNumericPage(locale, 1);
+  ReadDatePage(locale, 1);
+  ReadMonetaryPage(locale, 1);
+  ReadTimePage(locale, 1);
+}
+
 void WriteTypedValue(HWIN page) {
   UniChar name[kNameUnits];
   QueryEditedName(name);
@@ -294,14 +306,7 @@ void WriteTypedValue(HWIN page) {
     return;
   }
   noteBookInit = 0;
-  // The other seven pages; the value field itself is not read back.
-  ReadCountryPage(locale);
-  ReadCollatePage(locale);
-  ReadMessagePage(locale);
-  ReadNumericPage(locale, 1);
-  ReadDatePage(locale, 1);
-  ReadMonetaryPage(locale, 1);
-  ReadTimePage(locale, 1);
+  RefreshOtherPages(locale, kIdValueField);
   MarkDifferences(page, locale);
   closeLocale(locale);
   noteBookInit = 1;
@@ -328,23 +333,12 @@ void InitAdvancedPage(HWIN page) {
   PageInit(page, kAdvancedPage);
 }
 
-// The page's table entries: its writer stores the field, its re-read fills
-// the other pages (the frame's table names every page alike).
-int WriteAdvancedPage(UniChar* name, uint32_t, int notify) {
+// The page's writer in the frame's table: stores the field's text. It sends
+// no refresh: the Advanced page shown again would overwrite what is being
+// typed.
+int WriteAdvancedPage(UniChar* name, uint32_t, int) {
   if (hwndAdvancedWin == nullptr) return 0;
-  int rc = StoreTypedValue(hwndAdvancedWin, name) == Typed::SetFailed ? 1 : 0;
-  if (notify) SendAdvancedRefresh();
-  return rc;
-}
-
-void RefreshOtherPages(LocaleObject locale, uint32_t) {
-  ReadCountryPage(locale);
-  ReadCollatePage(locale);
-  ReadMessagePage(locale);
-  ReadNumericPage(locale, 1);
-  ReadDatePage(locale, 1);
-  ReadMonetaryPage(locale, 1);
-  ReadTimePage(locale, 1);
+  return StoreTypedValue(hwndAdvancedWin, name) == Typed::SetFailed ? 1 : 0;
 }
 
 }  // namespace
