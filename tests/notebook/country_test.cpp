@@ -97,10 +97,24 @@ TEST(Country, AnotherBaseRemakesTheLocaleAndRefillsEveryPage) {
     EXPECT_EQ(hostListSelection(hwndCountryWin, kMeasurement), 0) << c.name;
     EXPECT_EQ(ChosenText(hwndCollateWin, kCollateList), "German") << c.name;
     EXPECT_EQ(ChosenText(hwndMsgsWin, kLanguageList), "German") << c.name;
+    EXPECT_EQ(Text(hwndNumericWin, 209), LocalItem(u"de_DE", DecimalSeparator)) << c.name;
+    EXPECT_EQ(Text(hwndTimeWin, 207), LocalItem(u"de_DE", DateSeparator)) << c.name;
     CloseNotebook();
     EXPECT_EQ(PeerItem("mine", LocaleName), "de_DE") << c.name;
     EXPECT_EQ(PeerItem("mine", ListSeparator), ";") << c.name;
   }
+}
+
+TEST(Country, ABaseWithoutItsConverterTakesTheProcessCodePage) {
+  Session session;
+  DoubleClick(AddUserLocale(u"mine", u"en_US"));
+  hostArmFault("createConverter", 1);
+  ChooseBase("de_DE");
+  hostClearFaults();
+  EXPECT_NE(session.BoxText().find("TAVERIN 061"), std::string::npos) << session.BoxText();
+  EXPECT_NE(displayConverter, nullptr);
+  EXPECT_EQ(Text(hwndCountryWin, kListSeparator), ";");
+  EXPECT_EQ(noteBookInit, 1);
 }
 
 // A user locale named like a system locale can only be made from that

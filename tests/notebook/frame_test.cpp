@@ -350,3 +350,47 @@ TEST(Raise, SubclassedControlsStillTakeTheirClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Failures that leave the program without the locale it edits end it with
+// status 1 after their box.
+TEST(Fatal, ALocaleThatCannotBeOpenedEndsTheProgram) {
+  struct Case {
+    const char* name;
+    const char* code;
+    void (*act)(ContainerRecord* record);
+  } cases[] = {
+      {"Open", "TAVERIN 022", [](ContainerRecord* r) { OpenCommand(r); }},
+      {"DoubleClick", "TAVERIN 031", [](ContainerRecord* r) { DoubleClick(r); }},
+      {"Undo", "TAVERIN 072",
+       [](ContainerRecord* r) {
+         DoubleClick(r);
+         hostArmFault("openLocale", 1);
+         Press(hwndLocaleNotebook, kCmdUndo);
+       }},
+      {"Rebase", "TAVERIN 060",
+       [](ContainerRecord* r) {
+         DoubleClick(r);
+         hostArmFault("openLocale", 1);
+         Press(hwndLocaleNotebook, kCmdDefault);
+       }},
+  };
+  GTEST_FLAG_SET(death_test_style, "fast");
+  for (const Case& c : cases) {
+    Session session;
+    ContainerRecord* record = AddUserLocale(u"mine", u"en_US");
+    EXPECT_EXIT(
+        {
+          if (std::string(c.name) == "Open" || std::string(c.name) == "DoubleClick")
+            hostArmFault("openLocale", 1);
+          c.act(record);
+          _exit(0);
+        },
+        ::testing::ExitedWithCode(1), "")
+        << c.name;
+    EXPECT_NE(session.BoxText().find(c.code), std::string::npos) << c.name << session.BoxText();
+  }
+}
+
+}  // namespace
