@@ -82,6 +82,9 @@ void Rebase(HWIN page) {
   int chosen = hostListSelection(page, kIdBaseLocaleList);
   if (chosen != kListNone) hostListItemText(page, kIdBaseLocaleList, chosen, base, sizeof base);
   if (noteBookInit == 0) return;
+  // Without a chosen base there is nothing to make the locale from; the
+  // marked form of an empty name would name the default locale instead.
+  if (base[0] == '\0') return;
   noteBookInit = 0;
 
   char name[kNameUnits] = "";

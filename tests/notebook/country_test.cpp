@@ -175,3 +175,24 @@ TEST(Country, TypingInTheMiddleKeepsTheCursorWhereTheUserTypes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Country, DefaultWithoutAChosenBaseLeavesTheLocaleAlone) {
+  Session session;
+  ContainerRecord* record = AddUserLocale(u"mine", u"de_DE");
+  // Item 100 that no base entry contains: no entry is chosen.
+  ASSERT_EQ(setUserLocaleItem(u"mine", LocaleName, kItemUcs, u"qqq"), kLocaleOk);
+  ASSERT_EQ(setUserLocaleItem(u"mine", ListSeparator, kItemUcs, u"!"), kLocaleOk);
+  ASSERT_EQ(commitUserLocales(), kLocaleOk);
+  DoubleClick(record);
+  ASSERT_EQ(hostListSelection(hwndCountryWin, kIdBaseLocaleList), kListNone);
+  hostArmFault("makeUserLocale", 1, true);
+  Press(hwndLocaleNotebook, kCmdDefault);
+  hostClearFaults();
+  EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
+  EXPECT_EQ(Text(hwndCountryWin, kListSeparator), "!");
+  EXPECT_EQ(noteBookInit, 1);
+}
+
+}  // namespace
