@@ -34,6 +34,8 @@ uint32_t savedBidiAttr = kBidiAttrDefault;
 // Item number of each list entry, by the same exact text comparison as the
 // cursor's look-up; the list never changes once it is filled.
 std::vector<int> entryItems;
+// The emphasis each entry has now, so that only changes reach the list.
+std::vector<bool> entryMarked;
 // The status line shows why a value was refused (until the next accepted
 // value or another item).
 bool showingRefusal = false;
@@ -177,7 +179,9 @@ void MarkDifferences(HWIN page, LocaleObject locale) {
     if (haveBase && mine != theirs && item <= localeItemTable.itemCount)
       differs = uniStrcmp(localeItemTable.peekLocaleItem(mine, item),
                           localeItemTable.peekLocaleItem(theirs, item)) != 0;
-    hostListSetEmphasis(page, kIdAdvancedItemList, static_cast<int>(i), differs);
+    if (entryMarked[i] == differs) continue;
+    if (hostListSetEmphasis(page, kIdAdvancedItemList, static_cast<int>(i), differs))
+      entryMarked[i] = differs;
   }
   if (haveBase) closeLocale(base);
 }
@@ -326,6 +330,7 @@ void InitAdvancedPage(HWIN page) {
     hostListInsert(page, kIdAdvancedItemList, kListSortAscending, localeItemTable.itemKeyword(i));
   int count = hostListCount(page, kIdAdvancedItemList);
   entryItems.assign(static_cast<size_t>(count), 0);
+  entryMarked.assign(static_cast<size_t>(count), false);
   for (int i = 0; i < count; ++i) entryItems[static_cast<size_t>(i)] = ItemOfEntry(page, i);
   // Selecting reports at once: the first item's value shows.
   hostListSelect(page, kIdAdvancedItemList, 0);
