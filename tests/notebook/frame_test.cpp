@@ -317,13 +317,17 @@ TEST(Help, FrameHelpShowsTheTopPagesPanel) {
   DoubleClick(AddUserLocale(u"mine", u"en_US"));
   std::string log = Root() + "/help.log";
   unlink(log.c_str());
-  Press(hwndLocaleNotebook, kCmdNotebookHelp);
-  TurnTo(6);
-  Press(hwndLocaleNotebook, kCmdNotebookHelp);
+  const char* panels[] = {"panel 5030", "panel 5040", "panel 5080"};
+  for (int page : {0, 1, 6}) {
+    TurnTo(page);
+    Press(hwndLocaleNotebook, kCmdNotebookHelp);
+  }
+  // F1 on a page asks the frame, which asks the top page.
+  QTest::keyClick(Control(hwndMsgsWin, 304), Qt::Key_F1);
   std::vector<std::string> shown = ReadLines(log);
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_NE(shown[0].find("panel 5030"), std::string::npos) << shown[0];
-  EXPECT_NE(shown[1].find("panel 5080"), std::string::npos) << shown[1];
+  ASSERT_EQ(shown.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(shown[i].find(panels[i]), std::string::npos) << shown[i];
+  EXPECT_NE(shown[3].find("panel 5080"), std::string::npos) << shown[3];
 }
 
 // A click on a page or a subclassed control raises the frame; the control
