@@ -309,6 +309,7 @@ HWIN hostPSWindow(HPS ps);
 // through the entry points of the platform's own module "VXBIDI"
 // (hostLoadModule, hostQueryProcAddr with the names below), so that a
 // program without that module (setting vxbidi = no) simply skips them.
+// The module has them once the window system is up (hostConnect).
 // The attributes belong to the window of the presentation space and stay
 // with it after the presentation space is released. Entry fields honour
 // them; other windows keep them without effect.
