@@ -554,5 +554,20 @@ TEST(AdvancedPage, ARefreshWhileClosedKeepsTheGuard) {
   EXPECT_EQ(FieldText(), "|");
 }
 
+// A locale with no base entry on the Country page is compared with the system
+// locale of its own name; one without such a system locale shows no marks.
+TEST(AdvancedPage, WithoutABaseEntryTheSystemLocaleOfItsNameIsTheBase) {
+  Session session;
+  OpenOnAdvanced(UserLocale(u"de_DE", u"de_DE", {{LocaleName, u"zz_ZZ"}, {DecimalSeparator, u"."}}));
+  ASSERT_EQ(ChosenText(hwndCountryWin, kIdBaseLocaleList), "<none>");
+  EXPECT_EQ(Bold(), (std::set<std::string>{"DecimalSeparator", "LocaleName"}));
+  Close();
+
+  OpenOnAdvanced(UserLocale(u"mine", u"de_DE", {{LocaleName, u"zz_ZZ"}}));
+  ASSERT_EQ(ChosenText(hwndCountryWin, kIdBaseLocaleList), "<none>");
+  EXPECT_EQ(Bold(), std::set<std::string>{});
+  EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
+}
+
 }  // namespace
 }  // namespace advtest
