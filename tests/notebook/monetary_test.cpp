@@ -1,8 +1,12 @@
 // The Monetary page: the currency samples in the locale's own symbol and
 // separators, following every keystroke; the leading zero, the digits and
 // the two formats stored as the page shows them.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QSignalBlocker>
 
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -217,6 +221,44 @@ TEST(NotebookPages, RefusedWriteShowsThePagesBox) {
     session.Close();
     EXPECT_EQ(session.Stored(c.field == 209 ? DecimalSeparator : MonetaryDecimalSeparator),
               ".;!");
+  }
+}
+
+// The user locale cannot be opened again after a keystroke was stored: the
+// page's box, and the program ends with status 1. The writer's refresh of
+// the Advanced page opens locales first, so each run in a child process
+// lets a later open fail, until it is the page's own.
+TEST(NotebookPages, LocaleThatCannotBeReopenedEndsTheProgram) {
+  const struct {
+    HWIN* page;
+    uint32_t field;
+    const char* code;
+  } cases[] = {{&hwndNumericWin, 209, "TAVERIN 052"}, {&hwndMonetaryWin, 206, "TAVERIN 050"}};
+  for (const auto& c : cases) {
+    NotebookSession session(pagetest::Name("reopen_", c.code + 8), u"en_US");
+    ASSERT_TRUE(session.Open(*c.page));
+    QLineEdit* field = Entry(*c.page, c.field);
+    field->setFocus();
+    hostProcessPending();
+    bool ended = false;
+    for (int nth = 1; nth <= 8 && !ended; ++nth) {
+      std::ofstream(session.BoxFile(), std::ios::trunc).close();
+      fflush(nullptr);
+      const pid_t child = fork();
+      if (child == 0) {
+        hostArmFault("openLocale", nth);
+        QTest::keyClick(field, ';');
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      const std::string boxes = session.BoxText();
+      if (boxes.find(c.code) == std::string::npos) continue;
+      ended = true;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      EXPECT_NE(boxes.find("3006"), std::string::npos) << boxes;
+    }
+    EXPECT_TRUE(ended) << c.code;
   }
 }
 

@@ -120,6 +120,7 @@ class NotebookSession {
 
   const std::u16string& name() const { return name_; }
   std::string BoxText() const { return session_.BoxText(); }
+  const std::string& BoxFile() const { return session_.boxes; }
   std::string Stored(int item) const {
     return nbtest::PeerItem(std::string(name_.begin(), name_.end()), item);
   }
