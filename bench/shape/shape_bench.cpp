@@ -81,7 +81,7 @@ void RegisterOrder(const std::string& tag, const U16& text) {
     std::vector<UniChar> out(text.size() + 1);
     BidiInfo info{};
     for (auto _ : s) {
-      UniOrderBidiString(text.c_str(), out.data(), out.size(), &info, kOrderMirror | 0x20000);
+      UniOrderBidiString(text.c_str(), out.data(), out.size(), &info, kOrderToVisual);
       benchmark::DoNotOptimize(out.data());
     }
   });

@@ -1,5 +1,7 @@
 // The help manager: the help library, help instances and the help window.
+#include <QAccessible>
 #include <QAction>
+#include <QShortcut>
 #include <QDir>
 #include <QFile>
 #include <QTextBrowser>
@@ -176,16 +178,31 @@ std::string locate(const std::string& library) {
 class HelpWindow : public QWidget {
  public:
   HelpWindow(HostHelp* help, QWidget* parent) : QWidget(parent, Qt::Window), help_(help) {
+    setAccessibleRole(this, QAccessible::Window);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);
-    back = bar->addAction(QStringLiteral("Back"));
-    forward = bar->addAction(QStringLiteral("Forward"));
-    index = bar->addAction(QStringLiteral("Index"));
+    bar->setAccessibleName(hostText("Help tools"));
+    back = bar->addAction(hostText("Back"));
+    forward = bar->addAction(hostText("Forward"));
+    index = bar->addAction(hostText("Index"));
+    // Browser keys: Alt+Left and Backspace go back, Alt+Right forward.
+    back->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)});
+    forward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    for (QAction* a : {back, forward, index}) {
+      a->setShortcutContext(Qt::WindowShortcut);
+      // Tool buttons take no focus of their own; these are reached with Tab.
+      if (QWidget* b = bar->widgetForAction(a)) b->setFocusPolicy(Qt::TabFocus);
+    }
     browser = new QTextBrowser(this);
     browser->setOpenLinks(false);
+    setAccessibleRole(browser, QAccessible::Document);
     lay->addWidget(bar);
     lay->addWidget(browser, 1);
+    setTabOrder(bar->widgetForAction(index), browser);
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setContext(Qt::WindowShortcut);
+    QObject::connect(close, &QShortcut::activated, this, &QWidget::hide);
     resize(520, 420);
   }
   QAction* back;
@@ -234,7 +251,7 @@ QString esc(const QString& s) { return s.toHtmlEscaped(); }
 
 QString pageHtml(HostHelp* h, int64_t page, QString* caption) {
   if (page == kIndexPage) {
-    *caption = QStringLiteral("Index");
+    *caption = hostText("Index");
     std::multimap<QString, uint32_t> entries;
     const Library& lib = library(h);
     for (const auto& [id, p] : lib.panels) {
@@ -305,12 +322,15 @@ void showPage(HostHelp* h, int64_t page, bool remember) {
   }
   h->current = page == kIndexPage ? kHelpNoPanel : static_cast<uint32_t>(page);
   h->window->browser->setHtml(html);
+  h->window->browser->setAccessibleName(caption.isEmpty() ? h->title : caption);
   h->window->back->setEnabled(h->pos > 0);
   h->window->forward->setEnabled(h->pos + 1 < static_cast<int>(h->history.size()));
   h->window->setWindowTitle(caption.isEmpty() ? h->title : h->title + " - " + caption);
+  bool shown = h->window->isVisible();
   h->window->show();
   h->window->raise();
   h->window->activateWindow();
+  if (!shown) h->window->browser->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace
@@ -319,7 +339,7 @@ HHELP hostCreateHelpInstance(HCONN conn, const HelpInit* init, uint32_t* rc) {
   uint32_t dummy;
   if (!rc) rc = &dummy;
   *rc = kHelpBadArgument;
-  if (hostFault("hostCreateHelpInstance")) {
+  if (hostFault(FaultPoint::CreateHelpInstance)) {
     *rc = kHelpNoLibrary;
     return nullptr;
   }
@@ -361,7 +381,7 @@ bool hostDestroyHelpInstance(HHELP help) {
 }
 
 bool hostAssociateHelp(HHELP help, HWIN frame) {
-  if (!help || hostFault("hostAssociateHelp")) return false;
+  if (!help || hostFault(FaultPoint::AssociateHelp)) return false;
   if (frame && !lookup(frame)) return false;
   help->frame = frame ? frame : desktop();
   return true;

@@ -1,31 +1,76 @@
 #include "host/kernel/fault.h"
 
-#include <map>
-#include <string>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 
 namespace {
-struct Armed {
-  int left;
-  bool sticky;
+
+constexpr const char* kNames[] = {
+#define HOST_FAULT_NAME(name, operation) operation,
+    HOST_FAULT_POINTS(HOST_FAULT_NAME)
+#undef HOST_FAULT_NAME
 };
-std::map<std::string, Armed>& armed() {
-  static std::map<std::string, Armed> table;
-  return table;
+constexpr size_t kPoints = std::size(kNames);
+
+struct Armed {
+  int left = 0;  // 0: not armed
+  bool sticky = false;
+  bool pending = false;  // armed and not failed yet
+};
+
+struct Table {
+  Armed points[kPoints];
+  int armed = 0;    // points with left > 0: none, and a call costs one test
+  int pending = 0;  // armed and not failed yet
+};
+
+Table& table() {
+  static Table t;
+  return t;
 }
+
+size_t indexOf(FaultPoint point) { return static_cast<size_t>(point); }
+
 }  // namespace
 
-void hostArmFault(const char* operation, int nth, bool sticky) {
-  armed()[operation] = Armed{nth, sticky};
+const char* hostFaultPointName(FaultPoint point) {
+  return indexOf(point) < kPoints ? kNames[indexOf(point)] : "?";
 }
 
-void hostClearFaults() { armed().clear(); }
+void hostArmFault(FaultPoint point, int nth, bool sticky) {
+  if (indexOf(point) >= kPoints || nth < 1) {
+    fprintf(stderr, "hostArmFault: unknown fault point %d or call number %d\n",
+            static_cast<int>(point), nth);
+    abort();
+  }
+  Table& t = table();
+  Armed& a = t.points[indexOf(point)];
+  if (a.left == 0) ++t.armed;
+  if (!a.pending) ++t.pending;
+  a = Armed{nth, sticky, true};
+}
 
-bool hostFault(const char* operation) {
-  auto& table = armed();
-  if (table.empty()) return false;
-  auto it = table.find(operation);
-  if (it == table.end()) return false;
-  if (--it->second.left > 0) return false;
-  if (!it->second.sticky) table.erase(it);
+void hostClearFaults() { table() = Table{}; }
+
+int hostArmedFaults() { return table().pending; }
+
+bool hostFault(FaultPoint point) {
+  Table& t = table();
+  if (t.armed == 0 || indexOf(point) >= kPoints) return false;
+  Armed& a = t.points[indexOf(point)];
+  if (a.left == 0) return false;
+  if (a.left > 1) {
+    --a.left;
+    return false;
+  }
+  if (a.pending) {
+    a.pending = false;
+    --t.pending;
+  }
+  if (!a.sticky) {
+    a.left = 0;
+    --t.armed;
+  }
   return true;
 }

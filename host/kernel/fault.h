@@ -1,12 +1,76 @@
-// Fault injection at the platform seam. A test arms an operation by name so
-// that its Nth call from now fails; the program itself is never changed.
-// The host services call hostFault("name") at their entry and fail when it
-// answers true.
+// Fault injection at the platform seam. A test arms a fault point so that
+// its Nth call from now fails; the program itself is never changed. Each
+// host service that can fail this way asks hostFault at its entry and fails
+// when it answers true.
+//
+// The points are this one list: a point that is not in it cannot be named,
+// and arming a value outside it ends the process with a message, so that a
+// test can never arm nothing and pass without testing anything.
 #pragma once
 
-// Arm: the nth call (1 = the next one) of operation fails; every call from
-// then on fails when sticky is set. Operation names are the host functions'
-// names ("setUserLocaleItem", "openLocale", "hostWriteFile", ...).
-void hostArmFault(const char* operation, int nth, bool sticky = false);
+#include <cstdint>
+
+// X(enumerator, the host operation it fails)
+#define HOST_FAULT_POINTS(X)                          \
+  /* kernel: files, programs, modules, devices */     \
+  X(OpenFile, "hostOpenFile")                         \
+  X(ReadFile, "hostReadFile")                         \
+  X(WriteFile, "hostWriteFile")                       \
+  X(FileSize, "hostFileSize")                         \
+  X(DeleteFile, "hostDeleteFile")                     \
+  X(MakeDir, "hostMakeDir")                           \
+  X(ReplaceFile, "hostReplaceFile")                   \
+  X(Fopen, "hostFopen")                               \
+  X(CreateTempFile, "hostCreateTempFile")             \
+  X(OpenDevice, "hostOpenDevice")                     \
+  X(DevIOCtl, "hostDevIOCtl")                         \
+  X(RunProgram, "hostRunProgram")                     \
+  X(LoadModule, "hostLoadModule")                     \
+  X(QueryProcAddr, "hostQueryProcAddr")               \
+  /* text: code pages and conversion */               \
+  X(QueryCodepages, "hostQueryCodepages")             \
+  X(CreateConverter, "createConverter")               \
+  X(ConvertToUcs, "convertToUcs")                     \
+  X(ConvertStringFromUcs, "convertStringFromUcs")     \
+  /* locale */                                        \
+  X(OpenLocale, "openLocale")                         \
+  X(QueryLocaleName, "queryLocaleName")               \
+  X(QueryLocaleItem, "queryLocaleItem")               \
+  X(ListLocales, "listLocales")                       \
+  X(MakeUserLocale, "makeUserLocale")                 \
+  X(SetUserLocaleItem, "setUserLocaleItem")           \
+  X(DeleteUserLocale, "deleteUserLocale")             \
+  X(CommitUserLocales, "commitUserLocales")           \
+  /* profile */                                       \
+  X(QueryProfileString, "queryProfileString")         \
+  X(WriteProfileString, "writeProfileString")         \
+  /* window system and help */                        \
+  X(CreateFrame, "hostCreateFrame")                   \
+  X(CreateWindow, "hostCreateWindow")                 \
+  X(CreateContainer, "hostCreateContainer")           \
+  X(LoadDialog, "hostLoadDialog")                     \
+  X(LoadString, "hostLoadString")                     \
+  X(LoadList, "hostLoadList")                         \
+  X(LoadPointer, "hostLoadPointer")                   \
+  X(LoadMenu, "hostLoadMenu")                         \
+  X(AllocDragInfo, "hostAllocDragInfo")               \
+  X(CreateHelpInstance, "hostCreateHelpInstance")     \
+  X(AssociateHelp, "hostAssociateHelp")
+
+enum class FaultPoint : uint8_t {
+#define HOST_FAULT_ENUMERATOR(name, operation) name,
+  HOST_FAULT_POINTS(HOST_FAULT_ENUMERATOR)
+#undef HOST_FAULT_ENUMERATOR
+};
+
+// The host operation a point fails ("hostOpenFile"); "?" outside the list.
+const char* hostFaultPointName(FaultPoint point);
+
+// Arm: the nth call (1 = the next one) of the point fails; every call from
+// then on fails when sticky is set. A point outside the list, or nth below
+// 1, is a fault of the caller: the process ends with a message.
+void hostArmFault(FaultPoint point, int nth, bool sticky = false);
 void hostClearFaults();
-bool hostFault(const char* operation);
+// The points armed that have not failed yet.
+int hostArmedFaults();
+bool hostFault(FaultPoint point);

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "host/kernel/fault.h"
 #include "host/kernel/lifecycle.h"
@@ -179,6 +180,31 @@ std::string hostPath(const char* programPath) {
   return resolveBelow("", s);
 }
 
+std::string hostFullPath(const char* programPath) {
+  std::string path = hostPath(programPath);
+  if (path.empty()) return path;
+  if (path[0] != '/') {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    path = std::string(cwd) + "/" + path;
+  }
+  std::vector<std::string> parts;
+  std::stringstream in(path);
+  for (std::string part; std::getline(in, part, '/');) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string full;
+  for (const std::string& part : parts) full += "/" + part;
+  // A directory named with a final separator keeps it.
+  if (path.back() == '/' && !parts.empty()) full += "/";
+  return full.empty() ? "/" : full;
+}
+
 // ---- Files -------------------------------------------------------------
 
 uint32_t hostOpenFile(const char* path, HFILE* file, uint32_t openFlags, uint32_t openMode,
@@ -186,7 +212,7 @@ uint32_t hostOpenFile(const char* path, HFILE* file, uint32_t openFlags, uint32_
   (void)attributes;  // Linux has no archive bit
   if (!file) return kKernelInvalidParameter;
   *file = kNoFile;
-  if (hostFault("hostOpenFile")) return kKernelAccessDenied;
+  if (hostFault(FaultPoint::OpenFile)) return kKernelAccessDenied;
   if (!path || !*path) return kKernelInvalidParameter;
   int flags = 0;
   switch (openMode & 0x3) {
@@ -226,7 +252,7 @@ uint32_t hostOpenFile(const char* path, HFILE* file, uint32_t openFlags, uint32_
 
 uint32_t hostReadFile(HFILE file, void* buffer, size_t length, size_t* read) {
   if (read) *read = 0;
-  if (hostFault("hostReadFile")) return kKernelReadFault;
+  if (hostFault(FaultPoint::ReadFile)) return kKernelReadFault;
   if (file < 0) return kKernelInvalidHandle;
   size_t done = 0;
   char* out = static_cast<char*>(buffer);
@@ -245,7 +271,7 @@ uint32_t hostReadFile(HFILE file, void* buffer, size_t length, size_t* read) {
 
 uint32_t hostWriteFile(HFILE file, const void* buffer, size_t length, size_t* written) {
   if (written) *written = 0;
-  if (hostFault("hostWriteFile")) return kKernelWriteFault;
+  if (hostFault(FaultPoint::WriteFile)) return kKernelWriteFault;
   if (file < 0) return kKernelInvalidHandle;
   size_t done = 0;
   const char* in = static_cast<const char*>(buffer);
@@ -265,7 +291,7 @@ uint32_t hostWriteFile(HFILE file, const void* buffer, size_t length, size_t* wr
 uint32_t hostFileSize(HFILE file, uint64_t* size) {
   if (!size) return kKernelInvalidParameter;
   *size = 0;
-  if (hostFault("hostFileSize")) return kKernelAccessDenied;
+  if (hostFault(FaultPoint::FileSize)) return kKernelAccessDenied;
   struct stat st;
   if (file < 0 || fstat(static_cast<int>(file), &st) != 0) return kKernelInvalidHandle;
   *size = static_cast<uint64_t>(st.st_size);
@@ -280,7 +306,7 @@ uint32_t hostCloseFile(HFILE file) {
 }
 
 uint32_t hostDeleteFile(const char* path) {
-  if (hostFault("hostDeleteFile")) return kKernelAccessDenied;
+  if (hostFault(FaultPoint::DeleteFile)) return kKernelAccessDenied;
   if (!path || !*path) return kKernelInvalidParameter;
   std::string p = hostPath(path);
   if (isDir(p)) return kKernelAccessDenied;
@@ -289,7 +315,7 @@ uint32_t hostDeleteFile(const char* path) {
 }
 
 uint32_t hostMakeDir(const char* path) {
-  if (hostFault("hostMakeDir")) return kKernelAccessDenied;
+  if (hostFault(FaultPoint::MakeDir)) return kKernelAccessDenied;
   if (!path || !*path) return kKernelInvalidParameter;
   std::string p = hostPath(path);
   if (mkdir(p.c_str(), 0777) != 0) return openError(errno, p);
@@ -302,7 +328,7 @@ bool hostFileExists(const char* path) {
 }
 
 uint32_t hostReplaceFile(const char* path, const void* data, size_t length) {
-  if (hostFault("hostReplaceFile")) return kKernelWriteFault;
+  if (hostFault(FaultPoint::ReplaceFile)) return kKernelWriteFault;
   if (!path || !*path || (!data && length)) return kKernelInvalidParameter;
   std::string target = hostPath(path);
   // A link stays a link: the file it points to is the one replaced.
@@ -361,7 +387,7 @@ uint32_t hostReplaceFile(const char* path, const void* data, size_t length) {
 }
 
 FILE* hostFopen(const char* path, const char* mode) {
-  if (hostFault("hostFopen")) return nullptr;
+  if (hostFault(FaultPoint::Fopen)) return nullptr;
   if (!path || !*path || !mode) return nullptr;
   std::string m(mode);
   if (m.find('e') == std::string::npos) m += 'e';  // not inherited by child programs
@@ -459,7 +485,7 @@ void releaseKernel() {
 uint32_t hostOpenDevice(const char* name, HFILE* device) {
   if (!device) return kKernelInvalidParameter;
   *device = kNoFile;
-  if (hostFault("hostOpenDevice")) return kKernelAccessDenied;
+  if (hostFault(FaultPoint::OpenDevice)) return kKernelAccessDenied;
   if (!name || !*name || !listed(hostSetting("devices"), name)) return kKernelFileNotFound;
   Device d;
   d.name = name;
@@ -477,7 +503,7 @@ uint32_t hostOpenDevice(const char* name, HFILE* device) {
 
 uint32_t hostDevIOCtl(HFILE device, uint32_t category, uint32_t function, const void* parm,
                       size_t parmLength, const void* data, size_t dataLength) {
-  if (hostFault("hostDevIOCtl")) return kKernelDeviceError;
+  if (hostFault(FaultPoint::DevIOCtl)) return kKernelDeviceError;
   Device d;
   {
     Devices& all = devices();

@@ -31,6 +31,9 @@ enum : uint32_t {
 // unchanged (still matched without regard to case where they do not exist
 // as written).
 std::string hostPath(const char* programPath);
+// The same as an absolute path without "." or ".." components, a relative
+// one taken from the current directory.
+std::string hostFullPath(const char* programPath);
 
 // Files.
 using HFILE = intptr_t;

@@ -103,7 +103,7 @@ std::string hostFindProgram(const std::string& name) {
 uint32_t hostRunProgram(const std::vector<std::string>& args, const char* stdoutPath,
                         const char* stderrPath, int* exitStatus) {
   if (exitStatus) *exitStatus = -1;
-  if (hostFault("hostRunProgram")) return kKernelFileNotFound;
+  if (hostFault(FaultPoint::RunProgram)) return kKernelFileNotFound;
   if (args.empty() || args[0].empty()) return kKernelInvalidParameter;
 
   const std::string& name = args[0];
@@ -208,7 +208,7 @@ uint32_t hostLoadModule(const char* nameOrPath, HMODULE* module, char* failName,
   *module = nullptr;
   setFailName(failName, failSize, "");
   if (!nameOrPath || !*nameOrPath) return kKernelInvalidParameter;
-  if (hostFault("hostLoadModule")) {
+  if (hostFault(FaultPoint::LoadModule)) {
     setFailName(failName, failSize, nameOrPath);
     return kKernelModNotFound;
   }
@@ -271,7 +271,7 @@ uint32_t hostQueryProcAddr(HMODULE module, const char* name, void** proc) {
   if (!proc) return kKernelInvalidParameter;
   *proc = nullptr;
   if (!module) return kKernelInvalidHandle;
-  if (hostFault("hostQueryProcAddr")) return kKernelProcNotFound;
+  if (hostFault(FaultPoint::QueryProcAddr)) return kKernelProcNotFound;
   if (!name || !*name) return kKernelInvalidParameter;
   if (module->builtin) {
     if (strcmp(name, kBidiLangInfoEntry) == 0) {

@@ -12,7 +12,7 @@
 uint32_t hostCreateTempFile(const char* dir, const char* prefix, std::string* path) {
   if (!path) return kKernelInvalidParameter;
   path->clear();
-  if (hostFault("hostCreateTempFile")) return kKernelAccessDenied;
+  if (hostFault(FaultPoint::CreateTempFile)) return kKernelAccessDenied;
   if (!dir || !*dir || !prefix) return kKernelInvalidParameter;
   std::string base = hostPath(dir);
   if (base.empty()) return kKernelPathNotFound;

@@ -145,7 +145,7 @@ const LocaleItemTable localeItemTable = {kItemCount, idOfName8, identityOfName,
                                          peekItem,   peekNumber, keyword};
 
 int openLocale(const UniChar* name, LocaleObject* locale) {
-  if (hostFault("openLocale")) return kLocaleStorage;
+  if (hostFault(FaultPoint::OpenLocale)) return kLocaleStorage;
   if (!locale) return kLocaleBadArgument;
   *locale = nullptr;
   std::lock_guard<std::recursive_mutex> lock(localeLock());
@@ -178,7 +178,7 @@ LocaleDataHandle localeDataHandle(LocaleObject locale) {
 }
 
 int queryLocaleName(LocaleObject locale, UniChar** name) {
-  if (hostFault("queryLocaleName")) return kLocaleStorage;
+  if (hostFault(FaultPoint::QueryLocaleName)) return kLocaleStorage;
   if (!locale || !name) return kLocaleBadArgument;
   std::lock_guard<std::recursive_mutex> lock(localeLock());
   *name = hostCopy(locale->data->name);
@@ -186,7 +186,7 @@ int queryLocaleName(LocaleObject locale, UniChar** name) {
 }
 
 int queryLocaleItem(LocaleObject locale, int item, UniChar** value) {
-  if (hostFault("queryLocaleItem")) return kLocaleStorage;
+  if (hostFault(FaultPoint::QueryLocaleItem)) return kLocaleStorage;
   if (!locale || !value) return kLocaleBadArgument;
   int slot = localeItemSlot(item);
   if (slot < 0) return kLocaleBadItem;
@@ -265,7 +265,7 @@ int freeLocaleConventions(LocaleConventions* c) {
 }
 
 int listLocales(int kind, UniChar* buffer, size_t capacity, size_t* needed) {
-  if (hostFault("listLocales")) return kLocaleStorage;
+  if (hostFault(FaultPoint::ListLocales)) return kLocaleStorage;
   if (kind != kSystemLocales && kind != kUserLocales) return kLocaleBadArgument;
   std::lock_guard<std::recursive_mutex> lock(localeLock());
   std::vector<std::u16string> names;
@@ -289,7 +289,7 @@ int listLocales(int kind, UniChar* buffer, size_t capacity, size_t* needed) {
 }
 
 int makeUserLocale(const UniChar* newName, const UniChar* sourceName) {
-  if (hostFault("makeUserLocale")) return kLocaleStorage;
+  if (hostFault(FaultPoint::MakeUserLocale)) return kLocaleStorage;
   if (!newName || !sourceName) return kLocaleBadArgument;
   std::lock_guard<std::recursive_mutex> lock(localeLock());
   std::u16string name = copyName(newName);
@@ -312,7 +312,7 @@ int makeUserLocale(const UniChar* newName, const UniChar* sourceName) {
 }
 
 int setUserLocaleItem(const UniChar* name, int item, int type, const void* value) {
-  if (hostFault("setUserLocaleItem")) return kLocaleStorage;
+  if (hostFault(FaultPoint::SetUserLocaleItem)) return kLocaleStorage;
   if (!name) return kLocaleBadArgument;
   std::u16string n = copyName(name);
   if (n.size() > static_cast<size_t>(kMaxLocaleName)) return kLocaleBadName;
@@ -341,7 +341,7 @@ int setUserLocaleItem(const UniChar* name, int item, int type, const void* value
 }
 
 int deleteUserLocale(const UniChar* name) {
-  if (hostFault("deleteUserLocale")) return kLocaleStorage;
+  if (hostFault(FaultPoint::DeleteUserLocale)) return kLocaleStorage;
   if (!name) return kLocaleBadArgument;
   std::u16string n = copyName(name);
   if (n.size() > static_cast<size_t>(kMaxLocaleName)) return kLocaleBadName;
@@ -351,7 +351,7 @@ int deleteUserLocale(const UniChar* name) {
 }
 
 int commitUserLocales() {
-  if (hostFault("commitUserLocales")) return kLocaleStorage;
+  if (hostFault(FaultPoint::CommitUserLocales)) return kLocaleStorage;
   return commitUserStore();
 }
 

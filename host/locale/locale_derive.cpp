@@ -107,6 +107,9 @@ void groupingOf(const std::u16string& pattern, int& primary, int& secondary) {
   secondary = prev == std::u16string::npos ? primary : static_cast<int>(last - prev - 1);
 }
 
+constexpr char16_t kNoBreakSpace = 0x00A0;
+constexpr char16_t kNarrowNoBreakSpace = 0x202F;
+
 std::u16string firstSeparator(const std::u16string& picture, std::u16string fallback) {
   // The text between the first two conversions of a %-picture, without
   // blanks, first unit only.
@@ -118,7 +121,8 @@ std::u16string firstSeparator(const std::u16string& picture, std::u16string fall
   std::u16string run;
   while (i < picture.size() && picture[i] != u'%') run += picture[i++];
   for (char16_t c : run)
-    if (c != u' ' && c != 0x00A0 && c != 0x202F && c != 0x200E && c != 0x200F && c != 0x061C)
+    if (c != u' ' && c != kNoBreakSpace && c != kNarrowNoBreakSpace && c != kLeftToRightMark &&
+        c != kRightToLeftMark && c != kArabicLetterMark)
       return std::u16string(1, c);
   return run.empty() ? fallback : run.substr(0, 1);
 }

@@ -265,7 +265,7 @@ size_t queryProfileString(HINI profile, const char* app, const char* key, const 
                           char* buffer, size_t size) {
   if (!buffer || size == 0) return 0;
   buffer[0] = 0;
-  if (hostFault("queryProfileString")) return 0;
+  if (hostFault(FaultPoint::QueryProfileString)) return 0;
   if (profile != kUserProfile || !app || !key) return 0;
   Store& s = store();
   std::lock_guard<std::mutex> lock(s.mutex);
@@ -292,7 +292,7 @@ size_t queryProfileString(HINI profile, const char* app, const char* key, const 
 }
 
 int writeProfileString(HINI profile, const char* app, const char* key, const char* value) {
-  if (hostFault("writeProfileString")) return 0;
+  if (hostFault(FaultPoint::WriteProfileString)) return 0;
   if (profile != kUserProfile || !app || !*app) return 0;
   Store& s = store();
   std::lock_guard<std::mutex> lock(s.mutex);

@@ -267,7 +267,7 @@ int createConverter(const char* name, Converter* converter) {
   if (converter == nullptr) return kLocaleBadArgument;
   *converter = nullptr;
   if (name == nullptr) return kLocaleBadArgument;
-  if (hostFault("createConverter")) return kLocaleNoConverter;
+  if (hostFault(FaultPoint::CreateConverter)) return kLocaleNoConverter;
   std::string text = name;
   // The modifier only says "no search path"; drop it wherever it stands.
   bool modified = false;
@@ -503,7 +503,7 @@ unsigned unitsOr(const UniChar* s, size_t n) {
   if (converter == nullptr || source == nullptr || *source == nullptr || sourceLeft == nullptr ||
       target == nullptr || *target == nullptr || targetLeft == nullptr)
     return kLocaleBadArgument;
-  if (hostFault("convertToUcs")) return kLocaleNoConverter;
+  if (hostFault(FaultPoint::ConvertToUcs)) return kLocaleNoConverter;
   converter->substitutions = 0;
   const char* src = *source;
   const char* const srcEnd = src + *sourceLeft;
@@ -616,7 +616,7 @@ int convertStringFromUcs(Converter converter, const UniChar* source, char* targe
                          size_t targetSize) {
   if (converter == nullptr || source == nullptr || target == nullptr || targetSize == 0)
     return kLocaleBadArgument;
-  if (hostFault("convertStringFromUcs")) {
+  if (hostFault(FaultPoint::ConvertStringFromUcs)) {
     target[0] = 0;
     return kLocaleNoConverter;
   }
@@ -647,7 +647,7 @@ int convertStringFromUcsBelow(Converter converter, const UniChar* source, char* 
     return otherwise ? otherwise(converter, source, target, targetSize, context)
                      : kLocaleBadArgument;
   // A text handed on is converted, and faulted, by the taker.
-  if (hostFault("convertStringFromUcs")) {
+  if (hostFault(FaultPoint::ConvertStringFromUcs)) {
     target[0] = 0;
     return kLocaleNoConverter;
   }
@@ -665,7 +665,7 @@ std::string hostCodepageName(uint32_t codepage) { return icuNameFor(codepage); }
 uint32_t hostQueryCodepages(uint32_t* codepages, size_t size, size_t* stored) {
   if (stored) *stored = 0;
   if (codepages == nullptr) return kKernelInvalidParameter;
-  if (hostFault("hostQueryCodepages")) return kKernelInvalidParameter;
+  if (hostFault(FaultPoint::QueryCodepages)) return kKernelInvalidParameter;
   std::vector<uint32_t> list{hostProcessCodepage()};
   std::string prepared = hostSetting("prepared_codepages", "");
   size_t at = 0;

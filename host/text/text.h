@@ -85,6 +85,17 @@ enum : uint8_t {
   kBidiCS = 7, kBidiB = 8, kBidiS = 9, kBidiWS = 10, kBidiON = 11, kBidiMirror = 12,
 };
 enum : uint8_t { kScriptArabic = 4, kScriptHebrew = 6 };
+// The bidirectional formatting characters.
+enum : UniChar {
+  kArabicLetterMark = 0x061C,
+  kLeftToRightMark = 0x200E,
+  kRightToLeftMark = 0x200F,
+  kLeftToRightEmbedding = 0x202A,
+  kRightToLeftEmbedding = 0x202B,
+  kPopDirectionalFormatting = 0x202C,
+  kLeftToRightOverride = 0x202D,
+  kRightToLeftOverride = 0x202E,
+};
 struct CharType {
   uint16_t flags;
   uint8_t bidi;

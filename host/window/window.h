@@ -32,9 +32,20 @@
 // hostLoadPointer, hostLoadMenu, hostAllocDragInfo.
 //
 // Keys: F1 in a frame or top-level dialog sends kMsgHelp (kHelpSrcKey) to the
-// client or the dialog; Esc in a top-level dialog sends kMsgCommand kDidCancel;
-// Enter presses the dialog's default button. Push buttons, help buttons
-// included, send kMsgCommand with their id to the dialog.
+// client or the dialog, and the default dialog processing of kMsgHelp presses
+// the dialog's help button; Esc in a top-level dialog presses its cancel
+// button (template option cancel), without one it sends kMsgCommand
+// kDidCancel; Enter presses the dialog's default button. Push buttons, help
+// buttons included, send kMsgCommand with their id to the dialog. The Menu
+// key and Shift+F10 open a control's context menu (the container's at its
+// selected record). Hiding a top-level dialog gives the keys back to the
+// window it belongs to.
+//
+// Screen readers: every control of a dialog is named by its label (the static
+// text before it, without the mnemonic marker); the container of a frame by
+// the frame's title. The window system's own texts (box titles and buttons,
+// the help window's tools, key names) come from the [translations] section of
+// the resource module in use.
 #pragma once
 
 #include <cstddef>
@@ -571,7 +582,8 @@ enum : uint32_t {
   kMbApplModal = 0x10000,
 };
 enum : uint32_t { kMbidOk = 1, kMbidCancel = 2, kMbidYes = 3, kMbidNo = 4, kMbidError = 0xFFFF };
-// title nullptr: the window system's default title; "" an empty title.
+// title nullptr: the window system's default title ("Error" for kMbError, in
+// the language module's words); "" the title of the owner's window.
 uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* title,
                         uint32_t windowId, uint32_t style);
 

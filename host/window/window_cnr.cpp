@@ -48,9 +48,21 @@ class CnrWidget : public QListWidget {
     QListWidget::mouseDoubleClickEvent(e);
   }
   void contextMenuEvent(QContextMenuEvent* e) override {
-    QListWidgetItem* it =
-        e->reason() == QContextMenuEvent::Keyboard ? currentItem() : itemAt(e->pos());
-    noticeAt(kCnrContextMenu, recordOf(it), e->globalPos());
+    if (e->reason() != QContextMenuEvent::Keyboard) {
+      noticeAt(kCnrContextMenu, recordOf(itemAt(e->pos())), e->globalPos());
+      return;
+    }
+    // From the keyboard: the selected icon, else the one with the cursor,
+    // and the menu opens on it.
+    QList<QListWidgetItem*> chosen = selectedItems();
+    QListWidgetItem* it = currentItem();
+    if (!chosen.isEmpty() && (!it || !it->isSelected())) it = chosen.first();
+    QPoint at = e->globalPos();
+    if (it) {
+      scrollToItem(it);
+      at = viewport()->mapToGlobal(visualItemRect(it).center());
+    }
+    noticeAt(kCnrContextMenu, recordOf(it), at);
   }
   void startDrag(Qt::DropActions) override {
     QListWidgetItem* it = itemAt(pressPos_);
@@ -318,7 +330,7 @@ struct HostDragInfo {
 };
 
 DragInfo hostAllocDragInfo(HWIN source, int items) {
-  if (hostFault("hostAllocDragInfo")) return nullptr;
+  if (hostFault(FaultPoint::AllocDragInfo)) return nullptr;
   if (items <= 0 || items > 1024) return nullptr;
   auto* d = new HostDragInfo;
   d->source = lookup(source);

@@ -1,6 +1,7 @@
 // Handles, the message queue and loop, code page conversion, frames, client
 // windows, positions, subclassing, timers, painting and fonts.
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -29,6 +30,7 @@
 #include "host/kernel/fault.h"
 #include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
+#include "host/text/text.h"
 #include "host/window/window_impl.h"
 
 using namespace hostwin;
@@ -303,6 +305,8 @@ void ensureApp() {
   new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   installStyle();
+  installAccessibility();
+  installTranslations();
 }
 
 HWIN lookup(HWIN window) {
@@ -441,15 +445,15 @@ bool bidiLayout() { return hostSettingBool("vxbidi", true); }
 QString toWidgetText(const QString& text) {
   if (bidiLayout()) return text;
   // Stored order, left to right: the marks keep the toolkit from reordering.
-  return QString(QChar(0x200E)) + QChar(0x202D) + text;
+  return QString(QChar(kLeftToRightMark)) + QChar(kLeftToRightOverride) + text;
 }
 
 QString fromWidgetText(const QString& text) {
   if (bidiLayout()) return text;
   QString t = text;
-  t.remove(QChar(0x200E));
-  t.remove(QChar(0x202D));
-  t.remove(QChar(0x202C));
+  t.remove(QChar(kLeftToRightMark));
+  t.remove(QChar(kLeftToRightOverride));
+  t.remove(QChar(kPopDirectionalFormatting));
   return t;
 }
 
@@ -640,6 +644,8 @@ void hostDestroyQueue(HQUEUE queue) {
   if (queue != &g_queue) return;
   g_posted.clear();
   g_helpHooks.clear();
+  // A queue made later starts in the process code page again.
+  g_queueCodepageSet = false;
 }
 
 bool hostSetQueueCodepage(HQUEUE queue, uint32_t codepage) {
@@ -736,7 +742,7 @@ HWIN hostCreateFrame(HWIN parent, uint32_t style, uint32_t frameFlags, const cha
                      const char* title, uint32_t clientStyle, HMODULE module, uint32_t resId,
                      HWIN* client) {
   if (client) *client = nullptr;
-  if (hostFault("hostCreateFrame")) return nullptr;
+  if (hostFault(FaultPoint::CreateFrame)) return nullptr;
   ensureApp();
   if (clientClass && *clientClass && !g_classes.count(clientClass)) return nullptr;
   std::shared_ptr<const ResModule> res;
@@ -763,6 +769,8 @@ HWIN hostCreateFrame(HWIN parent, uint32_t style, uint32_t frameFlags, const cha
     for (const ResMenuItem& sub : res->menus.at(resId)) {
       if (sub.type == ResMenuItem::Submenu) {
         QMenu* m = bar->addMenu(mnemonicToQt(QString::fromStdString(sub.text)));
+        // Read out with the accelerators as the menu shows them.
+        setAccessibleRole(m, QAccessible::PopupMenu);
         fillMenu(m, sub.items, frame);
       } else if (sub.type == ResMenuItem::Item) {
         QMenu tmp;
@@ -808,12 +816,12 @@ HWIN hostCreateFrame(HWIN parent, uint32_t style, uint32_t frameFlags, const cha
 HWIN hostCreateWindow(HWIN parent, const char* className, const char* text, uint32_t style, int x,
                       int y, int cx, int cy, HWIN owner, HWIN behind, uint32_t id,
                       void* createData) {
-  if (hostFault("hostCreateWindow")) return nullptr;
+  if (hostFault(FaultPoint::CreateWindow)) return nullptr;
   if (!className) return nullptr;
   ensureApp();
   if (parent && !lookup(parent)) return nullptr;
   std::string cls(className);
-  if (cls == kClassContainer && hostFault("hostCreateContainer")) return nullptr;
+  if (cls == kClassContainer && hostFault(FaultPoint::CreateContainer)) return nullptr;
   bool top = false;
   QWidget* qp = qtParent(parent, owner, &top);
   HWIN hw = nullptr;
@@ -845,6 +853,16 @@ HWIN hostCreateWindow(HWIN parent, const char* className, const char* text, uint
     }
     attachWidget(hw, w);
     installControlFilter(hw);
+    if (kind == Ctl::Container) nameByWindowTitle(w, "Locales");
+    // A client area holding a control hands the focus on to it, so that a
+    // window starts with the focus where the keys work.
+    if (HWIN p = lookup(parent); p && p != desktop() && p->widget &&
+                                 (p->kind == Kind::Client || p->kind == Kind::Window) &&
+                                 !p->widget->focusProxy() && w->focusPolicy() != Qt::NoFocus) {
+      p->widget->setFocusProxy(w);
+      p->widget->setFocusPolicy(Qt::NoFocus);
+      if (!w->window()->focusWidget()) w->setFocus(Qt::OtherFocusReason);
+    }
   }
   hw->widget->setGeometry(x, y, std::max(0, cx), std::max(0, cy));
   if (style & kStyleDisabled) hw->widget->setEnabled(false);
@@ -1096,6 +1114,10 @@ MsgResult hostDefDialogProc(HWIN dialog, uint32_t msg, MsgParam p1, MsgParam p2)
       hostDismissDialog(hw, kDidCancel);
       return 0;
     case kMsgInitDialog:
+      return 0;
+    case kMsgHelp:
+      // F1 does what the dialog's Help button does.
+      pressHelpButton(hw);
       return 0;
     default:
       (void)p2;

@@ -1,5 +1,7 @@
 // Dialogs from the resource module, their controls and the typed control
 // operations, and the notebook control.
+#include <QAccessible>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -33,6 +35,8 @@ class DialogWidget : public QWidget {
  public:
   explicit DialogWidget(QWidget* parent) : QWidget(parent) {}
   QPointer<QPushButton> defaultButton;
+  QPointer<QPushButton> cancelButton;
+  QPointer<QPushButton> helpButton;
 
  protected:
   void closeEvent(QCloseEvent* e) override {
@@ -43,7 +47,11 @@ class DialogWidget : public QWidget {
     HWIN hw = handleOf(this);
     if (!hw || !isWindow()) return QWidget::keyPressEvent(e);
     if (e->key() == Qt::Key_Escape) {
-      send(hw, kMsgCommand, kDidCancel, kCmdSrcAccel);
+      // Escape is the dialog's Cancel button, where it has one.
+      if (cancelButton && cancelButton->isEnabled() && cancelButton->isVisible())
+        cancelButton->click();
+      else
+        send(hw, kMsgCommand, kDidCancel, kCmdSrcAccel);
       return;
     }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && defaultButton &&
@@ -69,6 +77,15 @@ class DialogWidget : public QWidget {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isWindow())
       if (HWIN hw = handleOf(this)) send(hw, kMsgFocus, 0, isActiveWindow() ? 1 : 0);
+  }
+  void hideEvent(QHideEvent* e) override {
+    QWidget::hideEvent(e);
+    // The window the dialog came from takes the keys again, with its focus
+    // where it was.
+    if (!isWindow() || e->spontaneous() || !parentWidget()) return;
+    QWidget* owner = parentWidget()->window();
+    QWidget* active = QApplication::activeWindow();
+    if (owner->isVisible() && (active == this || active == nullptr)) owner->activateWindow();
   }
 };
 
@@ -241,9 +258,58 @@ void keepComboChoice(QComboBox* cb, F&& f) {
   if (cb->isEditable() && cb->currentText() != text) cb->setEditText(text);
 }
 
+// A control a user acts on is named by the static text just before it in the
+// template (its label); without one by the group frame around it, else by
+// the dialog's title. Buttons, check boxes and radio buttons carry their own.
+bool needsLabel(Ctl k) {
+  switch (k) {
+    case Ctl::Entry: case Ctl::Mle: case Ctl::Combo: case Ctl::ListBox: case Ctl::Spin:
+    case Ctl::Container: case Ctl::Notebook:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void nameControls(const ResDialog& rd, const std::vector<HWIN>& made) {
+  for (size_t j = 0; j < made.size(); ++j) {
+    HWIN c = made[j];
+    if (!needsLabel(c->ctl)) continue;
+    // A notebook's tab bar reads out the page on top; the notebook itself
+    // is named like any control.
+    QWidget* target = c->widget.data();
+    HWIN label = j > 0 && made[j - 1]->ctl == Ctl::Static ? made[j - 1] : nullptr;
+    if (label) {
+      auto* l = static_cast<QLabel*>(label->widget.data());
+      QString text = controlText(label);
+      if (!text.trimmed().isEmpty()) {
+        label->labelled = target;
+        setLabelName(target, text, l->buddy() != nullptr);
+        continue;
+      }
+    }
+    QString name;
+    QRect place = c->widget->geometry();
+    for (HWIN g : made)
+      if (g->ctl == Ctl::Group && g->widget->geometry().contains(place))
+        name = controlText(g);
+    if (name.trimmed().isEmpty()) name = QString::fromStdString(rd.title);
+    setLabelName(target, name, true);
+  }
+}
+
 }  // namespace
 
 namespace hostwin {
+
+bool pressHelpButton(HWIN dialog) {
+  HWIN hw = lookup(dialog);
+  if (!hw || hw->kind != Kind::Dialog || !hw->widget) return false;
+  auto* w = static_cast<DialogWidget*>(hw->widget.data());
+  if (!w->helpButton || !w->helpButton->isEnabled()) return false;
+  w->helpButton->click();
+  return true;
+}
 
 QWidget* makeControl(HWIN hw, Ctl kind, QWidget* parent, const QString& text,
                      const std::map<std::string, std::string>& options) {
@@ -401,6 +467,7 @@ bool setControlText(HWIN hw, const QString& text) {
     case Ctl::Static: {
       auto* l = static_cast<QLabel*>(w);
       l->setText(l->buddy() ? mnemonicToQt(toWidgetText(text)) : toWidgetText(text));
+      if (hw->labelled) setLabelName(hw->labelled, text, l->buddy() != nullptr);
       return true;
     }
     case Ctl::Entry: static_cast<QLineEdit*>(w)->setText(toEntryText(hw, text)); return true;
@@ -438,7 +505,7 @@ bool setControlText(HWIN hw, const QString& text) {
 // ---- Dialogs ----------------------------------------------------------------------
 HWIN hostLoadDialog(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, uint32_t id,
                     void* createData) {
-  if (hostFault("hostLoadDialog")) return nullptr;
+  if (hostFault(FaultPoint::LoadDialog)) return nullptr;
   ensureApp();
   auto res = resources(module);
   if (!res) return nullptr;
@@ -452,6 +519,9 @@ HWIN hostLoadDialog(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, ui
   bool page = p && p->ctl == Ctl::Notebook;
   if (page) qp = static_cast<NotebookWidget*>(p->widget.data())->stack;
   auto* w = new DialogWidget(qp);
+  // A top-level dialog is a dialog to a screen reader; a notebook page a
+  // panel with the page's title. Set before anything asks the toolkit for it.
+  setAccessibleRole(w, top ? QAccessible::Dialog : QAccessible::Pane);
   if (top) w->setWindowFlags(Qt::Dialog);
   HWIN hw = newWindow(Kind::Dialog, w, top ? nullptr : p, lookup(owner), id);
   hw->className = "#dialog";
@@ -494,6 +564,10 @@ HWIN hostLoadDialog(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, ui
       w->defaultButton = static_cast<QPushButton*>(cw);
       static_cast<QPushButton*>(cw)->setDefault(true);
     }
+    if (kind == Ctl::Button && rc.options.count("cancel"))
+      w->cancelButton = static_cast<QPushButton*>(cw);
+    if (kind == Ctl::Button && rc.options.count("help"))
+      w->helpButton = static_cast<QPushButton*>(cw);
     installControlFilter(c);
     made.push_back(c);
   }
@@ -519,6 +593,8 @@ HWIN hostLoadDialog(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, ui
       break;
     }
   }
+  nameControls(rd, made);
+  if (!top) w->setAccessibleName(QString::fromStdString(rd.title));
   if (top) installHelpKey(w, hw);
   HWIN focus = nullptr;
   for (HWIN c : made)
@@ -539,6 +615,8 @@ MsgResult hostProcessDialog(HWIN dialog) {
   if (!hw || hw->kind != Kind::Dialog || !hw->widget) return -1;
   hw->dismissed = false;
   hw->modal = true;
+  // The toolkit takes a change of modality only from a hidden window.
+  if (hw->widget->isVisible() && hw->widget->isWindow()) hw->widget->hide();
   hw->widget->setWindowModality(Qt::ApplicationModal);
   hw->widget->show();
   hw->widget->raise();

@@ -69,6 +69,7 @@ struct HostWindow {
   bool hiddenTemplate = false;
   // controls
   bool mnemonic = false;       // texts use ~ for the mnemonic
+  QPointer<QWidget> labelled;  // static: the control whose accessible name it gives
   size_t textLimit = 0;        // mle: most characters
   QStringList spinTexts;       // spin over a text array
   bool spinArray = false;
@@ -126,6 +127,33 @@ void paintWindow(QWidget* widget, HWIN hw, const QRect& area);
 void sendMouse(HWIN hw, QMouseEvent* e, bool press);
 void sendResize(HWIN hw, const QSize& oldSize, const QSize& newSize);
 void installHelpKey(QWidget* top, HWIN target);
+
+// Accessibility and keyboard (window_a11y.cpp).
+// The role a screen reader is told for a widget the toolkit would call a
+// plain client area (QAccessible::Dialog, Pane, Window), for a read-only
+// text body (Document) and for a pop-up menu (PopupMenu). Set it right after
+// making the widget: the toolkit keeps the first answer it gives.
+void setAccessibleRole(QWidget* widget, int role);
+// The accessibility factory and the keyboard's context-menu keys (Menu,
+// Shift+F10) for every control; once, when the application is made.
+void installAccessibility();
+// A control without a label is named by its window's title, kept up to date;
+// fallback when the window has none.
+void nameByWindowTitle(QWidget* control, const char* fallback);
+// A control is named by a label's text, mnemonic marker removed.
+void setLabelName(QWidget* control, const QString& labelText, bool mnemonic);
+// Dialogs: the default processing of a help request presses the dialog's help
+// button (window_dialog.cpp); false when it has none.
+bool pressHelpButton(HWIN dialog);
+
+// The window system's own texts (box titles and buttons, help window tools,
+// key names) in the words of the language module in force, or as given.
+QString hostText(const char* english);
+// Makes the module's translations the ones in force (window_res.cpp).
+struct ResModule;
+void useTranslations(const std::shared_ptr<const ResModule>& module);
+// Puts them into the application once it is made.
+void installTranslations();
 
 // Text between the queue's code page and the widgets.
 uint32_t queueCodepage();
@@ -191,6 +219,8 @@ struct ResModule {
   std::map<uint32_t, std::vector<std::string>> lists;
   std::map<uint32_t, std::vector<ResMenuItem>> menus;
   std::map<uint32_t, std::string> pointers;
+  // [translations]: (context, English text) -> text in this language.
+  std::map<std::pair<std::string, std::string>, std::string> translations;
   // The lines of each dialog, read into a ResDialog when it is first loaded.
   std::map<uint32_t, std::string> dialogLines;
   mutable std::map<uint32_t, ResDialog> dialogs;

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -26,12 +27,26 @@ const char* iconName(uint32_t style) {
 
 QString defaultTitle(uint32_t style) {
   switch (style & kMbIconMask) {
-    case kMbError: return QStringLiteral("Error");
-    case kMbWarning: return QStringLiteral("Warning");
-    case kMbInformation: return QStringLiteral("Information");
-    case kMbQuery: return QStringLiteral("Question");
-    default: return QStringLiteral("Message");
+    case kMbError: return hostText("Error");
+    case kMbWarning: return hostText("Warning");
+    case kMbInformation: return hostText("Information");
+    case kMbQuery: return hostText("Question");
+    default: return hostText("Message");
   }
+}
+
+// An empty title would leave the box nameless on screen and to a screen
+// reader: it takes the title of the window it belongs to.
+QString ownerTitle(HWIN owner) {
+  HWIN o = lookup(owner);
+  if (o && o != desktop() && o->widget) {
+    QString t = o->widget->window()->windowTitle();
+    if (!t.isEmpty()) return t;
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && qobject_cast<QMainWindow*>(w) && !w->windowTitle().isEmpty())
+      return w->windowTitle();
+  return QGuiApplication::applicationDisplayName();
 }
 
 std::string escaped(const QString& t) {
@@ -58,6 +73,7 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
   ensureApp();
   QString body = fromQueue(text ? text : "");
   QString head = title ? fromQueue(title) : defaultTitle(style);
+  if (title && head.isEmpty()) head = ownerTitle(owner);
   uint32_t buttonsKind = style & 0x000F;
   std::string buttons = buttonsKind == kMbOkCancel ? "ok,cancel" : buttonsKind == kMbYesNo ? "yes,no" : "ok";
   if (style & kMbHelp) buttons += ",help";
@@ -97,6 +113,7 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
     row->addWidget(icon);
   }
   auto* label = new QLabel(boxText(body), &box);
+  box.setAccessibleDescription(body);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   row->addWidget(label, 1);
@@ -111,15 +128,15 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
   };
   QPushButton* first = nullptr;
   if (buttonsKind == kMbYesNo) {
-    first = add(QStringLiteral("&Yes"), kMbidYes);
-    add(QStringLiteral("&No"), kMbidNo);
+    first = add(hostText("&Yes"), kMbidYes);
+    add(hostText("&No"), kMbidNo);
   } else {
-    first = add(QStringLiteral("OK"), kMbidOk);
-    if (buttonsKind == kMbOkCancel) add(QStringLiteral("Cancel"), kMbidCancel);
+    first = add(hostText("OK"), kMbidOk);
+    if (buttonsKind == kMbOkCancel) add(hostText("&Cancel"), kMbidCancel);
   }
   first->setDefault(true);
   if (style & kMbHelp) {
-    auto* help = new QPushButton(QStringLiteral("Help"), &box);
+    auto* help = new QPushButton(hostText("&Help"), &box);
     help->setAutoDefault(false);
     buttonRow->addWidget(help);
     QObject::connect(help, &QPushButton::clicked, [windowId, &box] {

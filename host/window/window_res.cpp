@@ -1,10 +1,12 @@
 // The resource module's text (strings, lists, menus, pointers, dialogs),
 // and the menus built from it.
+#include <QAccessible>
 #include <QAction>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTranslator>
 
 #include <cstring>
 #include <deque>
@@ -145,6 +147,27 @@ void forEachLine(std::string_view text, Each each) {
   }
 }
 
+// The toolkit's and the window system's texts from the language module.
+class ModuleTranslator : public QTranslator {
+ public:
+  std::shared_ptr<const ResModule> module;
+
+  QString translate(const char* context, const char* source, const char* disambiguation,
+                    int n) const override {
+    (void)disambiguation;
+    (void)n;
+    if (!module || context == nullptr || source == nullptr) return {};
+    auto it = module->translations.find({context, source});
+    return it == module->translations.end() ? QString() : QString::fromStdString(it->second);
+  }
+  bool isEmpty() const override { return !module || module->translations.empty(); }
+};
+
+ModuleTranslator& translator() {
+  static ModuleTranslator* t = new ModuleTranslator;
+  return *t;
+}
+
 std::string dirOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
@@ -157,7 +180,8 @@ namespace hostwin {
 std::shared_ptr<const ResModule> parseResources(const std::string& text, const std::string& dir) {
   auto mod = std::make_shared<ResModule>();
   mod->dir = dir;
-  enum class Sec { None, Strings, List, Menu, Pointer, Dialog, Unknown } sec = Sec::None;
+  enum class Sec { None, Strings, List, Menu, Pointer, Dialog, Translations, Unknown } sec =
+      Sec::None;
   uint32_t secId = 0;
   std::vector<std::vector<ResMenuItem>*> menuStack;
   std::string* dialogText = nullptr;
@@ -185,6 +209,10 @@ std::shared_ptr<const ResModule> parseResources(const std::string& text, const s
       menuStack.clear();
       if (kind == "strings") {
         sec = Sec::Strings;
+        return;
+      }
+      if (kind == "translations") {
+        sec = Sec::Translations;
         return;
       }
       if (!number(idText, &secId)) {
@@ -245,6 +273,11 @@ std::shared_ptr<const ResModule> parseResources(const std::string& text, const s
       case Sec::Pointer:
         if (w0 == "file" && tk.size() >= 2) mod->pointers[secId] = tk[1].text;
         break;
+      case Sec::Translations:
+        // context, English text, text in this language
+        if (tk.size() >= 3 && tk[0].quoted && tk[1].quoted && tk[2].quoted)
+          mod->translations[{tk[0].text, tk[1].text}] = tk[2].text;
+        break;
       default:
         break;
     }
@@ -289,7 +322,38 @@ std::shared_ptr<const ResModule> resources(HMODULE module) {
     return it->second.res;
   auto res = parseResources(data, dirOf(hostModulePath(module)));
   cache[module] = {data.data(), data.size(), res};
+  useTranslations(res);
   return res;
+}
+
+// The texts of a language go with the life that loaded its module.
+[[maybe_unused]] const bool kTranslationsReleased = hostAtEnd([] {
+  if (!translator().module) return;
+  translator().module.reset();
+  if (auto* app = QCoreApplication::instance()) app->removeTranslator(&translator());
+});
+
+void useTranslations(const std::shared_ptr<const ResModule>& module) {
+  // A module that has none (a test's, a partial one) leaves the texts as they are.
+  if (!module || module->translations.empty() || translator().module == module) return;
+  translator().module = module;
+  if (auto* app = QCoreApplication::instance()) {
+    // Installing again tells every widget that the language changed.
+    app->removeTranslator(&translator());
+    app->installTranslator(&translator());
+  }
+}
+
+QString hostText(const char* english) {
+  if (QCoreApplication::instance() == nullptr) {
+    QString t = translator().translate("host", english, nullptr, -1);
+    return t.isEmpty() ? QString::fromUtf8(english) : t;
+  }
+  return QCoreApplication::translate("host", english);
+}
+
+void installTranslations() {
+  if (translator().module) QCoreApplication::installTranslator(&translator());
 }
 
 void fillMenu(QMenu* menu, const std::vector<ResMenuItem>& items, HWIN target) {
@@ -298,14 +362,18 @@ void fillMenu(QMenu* menu, const std::vector<ResMenuItem>& items, HWIN target) {
       case ResMenuItem::Separator:
         menu->addSeparator();
         break;
-      case ResMenuItem::Submenu:
-        fillMenu(menu->addMenu(mnemonicToQt(QString::fromStdString(it.text))), it.items, target);
+      case ResMenuItem::Submenu: {
+        QMenu* sub = menu->addMenu(mnemonicToQt(QString::fromStdString(it.text)));
+        setAccessibleRole(sub, QAccessible::PopupMenu);
+        fillMenu(sub, it.items, target);
         break;
+      }
       case ResMenuItem::Item: {
         QAction* a = menu->addAction(mnemonicToQt(QString::fromStdString(it.text)));
         a->setData(static_cast<uint>(it.id));
         if (!it.accel.empty()) {
-          a->setShortcut(QKeySequence(QString::fromStdString(it.accel)));
+          a->setShortcut(
+              QKeySequence::fromString(QString::fromStdString(it.accel), QKeySequence::PortableText));
           // The frame keeps the accelerator alive while its menus are closed.
           if (HWIN t = lookup(target); t && t->kind == Kind::Frame && t->widget)
             t->widget->addAction(a);
@@ -347,7 +415,7 @@ QPixmap loadPointerPixmap(HMODULE module, uint32_t id, bool* ok) {
 
 size_t hostLoadString(HMODULE module, uint32_t id, char* buffer, size_t size) {
   if (buffer && size) buffer[0] = '\0';
-  if (hostFault("hostLoadString")) return 0;
+  if (hostFault(FaultPoint::LoadString)) return 0;
   auto res = resources(module);
   if (!res || !buffer || !size) return 0;
   auto it = res->strings.find(id);
@@ -356,7 +424,7 @@ size_t hostLoadString(HMODULE module, uint32_t id, char* buffer, size_t size) {
 }
 
 const char* hostLoadList(HMODULE module, uint32_t id) {
-  if (hostFault("hostLoadList")) return nullptr;
+  if (hostFault(FaultPoint::LoadList)) return nullptr;
   auto res = resources(module);
   if (!res) return nullptr;
   auto it = res->lists.find(id);
@@ -384,7 +452,7 @@ const char* hostLoadList(HMODULE module, uint32_t id) {
 
 HPOINTER hostLoadPointer(HWIN desktop, HMODULE module, uint32_t id) {
   (void)desktop;
-  if (hostFault("hostLoadPointer")) return nullptr;
+  if (hostFault(FaultPoint::LoadPointer)) return nullptr;
   ensureApp();
   bool ok = false;
   QPixmap pm = loadPointerPixmap(module, id, &ok);
@@ -402,14 +470,18 @@ bool hostDestroyPointer(HPOINTER pointer) {
 }
 
 HWIN hostLoadMenu(HWIN owner, HMODULE module, uint32_t id) {
-  if (hostFault("hostLoadMenu")) return nullptr;
+  if (hostFault(FaultPoint::LoadMenu)) return nullptr;
   ensureApp();
   auto res = resources(module);
   if (!res) return nullptr;
   auto it = res->menus.find(id);
   if (it == res->menus.end()) return nullptr;
-  auto* menu = new QMenu;
-  HWIN hw = newWindow(Kind::Menu, nullptr, nullptr, lookup(owner), id);
+  // Inside its owner's window, so that a screen reader finds it there.
+  HWIN o = lookup(owner);
+  auto* menu = new QMenu(o && o != desktop() && o->widget ? o->widget.data() : nullptr);
+  setAccessibleRole(menu, QAccessible::PopupMenu);
+  if (o && o != desktop() && o->widget) nameByWindowTitle(menu, "Menu");
+  HWIN hw = newWindow(Kind::Menu, nullptr, nullptr, o, id);
   hw->className = "#menu";
   hw->menu = menu;
   fillMenu(menu, it->second, hw);

@@ -1,8 +1,10 @@
 #include "taverin/common/errors.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "host/window/window.h"
+#include "taverin/common/globals.h"
 #include "taverin/common/shell.h"
 
 namespace {
@@ -79,7 +81,8 @@ constexpr ErrorEntry kErrors[] = {
     {S::CountryWrite, 3009, Caller, RestartClock},
     {S::CountryReopen, 3006, Caller, Fatal},
     {S::NewLocaleBase, 3006, Caller, Fatal},
-    // The dialog stays open; the clock must not stay stopped behind it.
+    // The dialog stays open for another name; the clock must not stay
+    // stopped behind it until some later box.
     {S::NewLocaleExists, 3010, Caller, RestartClock},
     {S::NewLocaleRefused, 3021, Caller, RestartClock},
     {S::NewLocaleCommit, 3009, Caller, RestartClock},
@@ -112,6 +115,16 @@ const ErrorEntry& ErrorEntryOf(ErrorSite site) {
 
 void ErrorLocationCode(ErrorSite site, char* code) {
   snprintf(code, 12, "TAVERIN %03d", static_cast<int>(site));
+}
+
+void ReportResourceModuleMissing() {
+  // The module's name and the start-up's first code: no message string can
+  // be loaded without the module.
+  char text[32];
+  snprintf(text, sizeof text, "%s ", kResourceModuleFile);
+  ErrorLocationCode(ErrorSite::BufferAllocation, text + strlen(text));
+  hostMessageBox(hostDesktop(), hostDesktop(), text, nullptr, 0, kMbOk | kMbError | kMbMoveable);
+  EndProgram();
 }
 
 void ReportError(ErrorSite site, HWIN caller) {

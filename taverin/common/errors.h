@@ -8,8 +8,9 @@
 
 #include "host/window/window.h"
 
-// Location codes "TAVERIN 001" to "TAVERIN 075"; each value is its number,
-// except ResourceModuleLiteral, whose box is a literal text, not a message.
+// Location codes "TAVERIN 001" to "TAVERIN 075"; each value is its number.
+// Code 001 also ends the literal box of a missing resource module
+// (ReportResourceModuleMissing).
 enum class ErrorSite : uint8_t {
   // start-up
   BufferAllocation = 1,
@@ -126,6 +127,9 @@ void ErrorLocationCode(ErrorSite site, char* code);
 // as the entry says), then does what follows it: restarts the clock or ends
 // the program. Returns when the program goes on.
 void ReportError(ErrorSite site, HWIN caller);
+// The box of start-up without a resource module: the module's name and code
+// 001 as its only text, the window system's title; then EndProgram.
+[[noreturn]] void ReportResourceModuleMissing();
 
 // The error box itself: message string id, location code ("TAVERIN 013"),
 // owner. Stops the clock timer. Returns 0.

@@ -16,6 +16,11 @@ extern HMODULE hmodVXBidi;
 extern uint32_t vxCodepage;
 extern HMODULE hmodMRI;
 
+// The language resource module: its file in a language directory, and the
+// bare name the module search finds.
+inline constexpr char kResourceModuleFile[] = "TAVRMRI.DLL";
+inline constexpr char kResourceModuleName[] = "TAVRMRI";
+
 constexpr int kLocaleListUnits = 2048;
 extern UniChar* uniSysLocales;
 extern UniChar* uniUsrLocales;
@@ -24,8 +29,10 @@ extern UniChar* backupLocaleData;
 extern Converter displayConverter;
 extern Converter processConverter;
 
-extern const char* languageList;  // list resource 2000
-extern const char* collateList;   // list resource 2001
+// List resources of the language module.
+enum : uint32_t { kListLanguages = 2000, kListCollations = 2001 };
+extern const char* languageList;  // kListLanguages
+extern const char* collateList;   // kListCollations
 
 // The reorder flag of the conversion wrappers: the program reorders and
 // shapes only where the window system does not.

@@ -1,8 +1,11 @@
 // The windows of the interactive program that every module reaches: the
 // connection, the main window, help, and the notebook's windows that the
-// main window, the error box and the fonts touch.
+// main window, the error box and the fonts touch. Defined in shell.cpp with
+// the error box and the fatal exit (errors.h), so that every module reports
+// and ends the same way without the main window's module.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "host/help/help.h"
@@ -36,5 +39,22 @@ constexpr uint32_t kClockPeriodMs = 1000;
 
 // Shows a help panel by id, in the process code page.
 void DisplayHelpPanel(uint32_t panelId);
+// The help hook of the queue: a Help button shows the panel of its topic.
+int helpHook(HCONN conn, int32_t mode, int32_t topic, int32_t subtopic,
+             const WinRect* position);
+
+// Stands in for item 101 when the default locale gives none, so that the
+// resource and help paths still name a language directory.
+extern UniChar fallbackLanguage[];
+// What the normal end and the fatal exit both release: mriLanguage; then the
+// help hook, the queue, the connection and the resource module.
+void ReleaseLanguage();
+void ReleaseQueueAndModule();
+
 // The font of the value fields for the code page of the locale.
 void SetFont(LocaleObject locale);
+// The font string SetFont chooses for a code page, given the metrics of the
+// notebook's current font; out holds at least kFontStringSize bytes.
+constexpr size_t kFontStringSize = 80;
+void ChooseDisplayFont(int32_t codepage, const FontMetrics& notebookFont, char* out);
+inline constexpr char kStartFont[] = "12.Times New Roman MT 30";

@@ -12,9 +12,6 @@ namespace {
 
 // What the callers' largest buffers hold, the NUL included.
 constexpr size_t kWorkUnits = 4096;
-// Logical to visual for a control: mirrored, direction of the first strong
-// character.
-constexpr uint32_t kToVisual = 0x20100;
 
 // The lowest unit that UniStrIsbidi counts, kept here so that testing
 // against it costs a load. It is 0 until a text has taken the slow path,
@@ -116,7 +113,7 @@ namespace {
   if (work != nullptr) {
     // Without working memory the reordering writes nothing and the text
     // goes out as it stands.
-    if (UniOrderBidiString(source, work, length + 1, info, kToVisual) == 0) text = work;
+    if (UniOrderBidiString(source, work, length + 1, info, kOrderToVisual) == 0) text = work;
   }
   return convertStringFromUcs(converter, text, target, targetSize);
 }

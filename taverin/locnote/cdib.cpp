@@ -54,6 +54,14 @@ namespace {
 
 constexpr size_t kLineSize = 4096;
 
+// The Unicode device's requests: the country information of a code page
+// (parameters: 3 and the code page; data: the record) and the country code.
+constexpr char kUnicodeDevice[] = "UNICODE$";
+constexpr uint32_t kUnicodeCategory = 0x99;
+constexpr uint32_t kSetCountryInfo = 0x45;
+constexpr uint32_t kSetCountryCode = 0x42;
+constexpr size_t kCountryRecordBytes = 34;
+
 void put16(unsigned char* at, uint32_t value) {
   at[0] = static_cast<unsigned char>(value & 0xFF);
   at[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
@@ -69,7 +77,8 @@ bool sendCountryInfo(HFILE device, uint32_t codepage, const unsigned char* recor
   unsigned char parm[4];
   put16(parm, 3);
   put16(parm + 2, codepage);
-  return hostDevIOCtl(device, 0x99, 0x45, parm, sizeof parm, record, 34) == 0;
+  return hostDevIOCtl(device, kUnicodeCategory, kSetCountryInfo, parm, sizeof parm, record,
+                      kCountryRecordBytes) == 0;
 }
 
 // Notifies the device where there is one; false when it refused a request.
@@ -79,7 +88,7 @@ bool notifyDevice(LocaleDataHandle data, const unsigned char* record) {
   hostQueryCodepages(codepages, sizeof codepages, &stored);
 
   HFILE device = kNoFile;
-  if (hostOpenDevice("UNICODE$", &device) != 0) return true;
+  if (hostOpenDevice(kUnicodeDevice, &device) != 0) return true;
   bool ok = sendCountryInfo(device, codepages[0], record);
   if (ok && stored > 8) {
     uint32_t other = codepages[0] == codepages[1] ? codepages[2] : codepages[1];
@@ -90,7 +99,8 @@ bool notifyDevice(LocaleDataHandle data, const unsigned char* record) {
     if (country > 0) {
       unsigned char parm[4];
       put32(parm, static_cast<uint32_t>(country));
-      ok = hostDevIOCtl(device, 0x99, 0x42, parm, sizeof parm, nullptr, 0) == 0;
+      ok = hostDevIOCtl(device, kUnicodeCategory, kSetCountryCode, parm, sizeof parm, nullptr,
+                        0) == 0;
     }
   }
   hostCloseDevice(device);
@@ -98,7 +108,7 @@ bool notifyDevice(LocaleDataHandle data, const unsigned char* record) {
 }
 
 void fillRecord(LocaleDataHandle data, unsigned char* record) {
-  memset(record, 0, 34);
+  memset(record, 0, kCountryRecordBytes);
   char text[kAsciiItemSize];
   put16(record, static_cast<uint32_t>(localeItemTable.peekLocaleNumber(data, DateFormat)));
   AsciiItem(data, CurrencySymbol, text);
@@ -139,7 +149,7 @@ int WriteIntlCDIB(const char* name) {
   if (openLocale(name ? name : "", &locale) != 0) return 0;
   LocaleDataHandle data = localeDataHandle(locale);
 
-  unsigned char record[34];
+  unsigned char record[kCountryRecordBytes];
   fillRecord(data, record);
   if (!notifyDevice(data, record)) {
     closeLocale(locale);

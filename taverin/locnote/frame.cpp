@@ -17,17 +17,12 @@
 #include "taverin/locnote/notebook.h"
 #include "taverin/locnote/page.h"
 
-HWIN hwndLocaleNotebook = nullptr;
+// The frame and the pages that the error box, the fonts and the main window
+// reach are defined with those, in taverin/common/shell.cpp.
 HWIN hwndNotebook = nullptr;
 HWIN notebookPages[kNotebookPageCount] = {};
-HWIN hwndCountryWin = nullptr;
 HWIN hwndCollateWin = nullptr;
-HWIN hwndNumericWin = nullptr;
-HWIN hwndMonetaryWin = nullptr;
-HWIN hwndTimeWin = nullptr;
-HWIN hwndTime2Win = nullptr;
 HWIN hwndMsgsWin = nullptr;
-HWIN hwndAdvancedWin = nullptr;
 int32_t noteBookInit = 0;
 
 // Notebook order: the order of the tabs and of lists 2003 and 2004.

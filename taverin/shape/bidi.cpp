@@ -362,23 +362,23 @@ int UniOrderBidiString(const UniChar* in, UniChar* out, size_t capacity, BidiInf
   for (const UniChar* p = shaped; *p != 0; ++p) {
     const UniChar c = *p;
     switch (c) {
-      case 0x202B:
-      case 0x202E:
+      case kRightToLeftEmbedding:
+      case kRightToLeftOverride:
         if (depth < kMaxEmbedding) {
           stack[depth++] = {level, override};
-          override = c == 0x202E ? uint8_t{kBidiR} : kNoOverride;
+          override = c == kRightToLeftOverride ? uint8_t{kBidiR} : kNoOverride;
           level = leastOddAbove(level);
         }
         continue;
-      case 0x202A:
-      case 0x202D:
+      case kLeftToRightEmbedding:
+      case kLeftToRightOverride:
         if (depth < kMaxEmbedding) {
           stack[depth++] = {level, override};
-          override = c == 0x202D ? uint8_t{kBidiL} : kNoOverride;
+          override = c == kLeftToRightOverride ? uint8_t{kBidiL} : kNoOverride;
           level = leastEvenAbove(level);
         }
         continue;
-      case 0x202C:
+      case kPopDirectionalFormatting:
         if (depth > 0) {
           --depth;
           level = stack[depth].level;

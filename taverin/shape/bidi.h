@@ -31,7 +31,14 @@ enum : int { kRtlDirection = 1, kRtlArabic = 2, kRtlHebrew = 4 };
 // Options of UniOrderBidiString. 0 alone means left to right without
 // mirroring; any other value without kOrderForceRtl takes the direction of
 // the first strong character.
-enum : uint32_t { kOrderMirror = 0x100, kOrderForceRtl = 0x10000 };
+enum : uint32_t {
+  kOrderMirror = 0x100,
+  kOrderForceRtl = 0x10000,
+  kOrderImplicit = 0x20000,  // no effect of its own beyond making the value non-zero
+};
+// The conversion wrappers' options: mirrored, the paragraph direction from
+// the first strong character (0x20100).
+inline constexpr uint32_t kOrderToVisual = kOrderImplicit | kOrderMirror;
 
 // OR of kRtlDirection for a class-R character, kRtlArabic and kRtlHebrew for
 // a character of that script; 0 for an empty text.

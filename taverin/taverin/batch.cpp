@@ -42,10 +42,10 @@ int RunBatch(int argc, char** argv) {
       if (!next || strncasecmp(next, "-v", 2) != 0)
         jdkLevel = GetCurrentJDKVersion();
       else if (strcmp(next + 2, "1.1.6") == 0)
-        jdkLevel = 1106;
+        jdkLevel = kJdk116;
       else if (strcmp(next + 2, "1.1.4") == 0)
-        jdkLevel = 1104;
-      int rc = jdkLevel > 1105 ? CreateJavaLocale116(name) : CreateJavaLocale(name);
+        jdkLevel = kJdk114;
+      int rc = UsesNewerJavaLayout(jdkLevel) ? CreateJavaLocale116(name) : CreateJavaLocale(name);
       if (rc != 0) failed = 1;
       freeConverter(displayConverter);
       displayConverter = nullptr;

@@ -10,8 +10,12 @@
 #include "host/locale/locale.h"
 
 // JDK level code: first number * 1000 + second * 100 + third ("1.1.6" is
-// 1106). 1106 when nothing could be run or read, 0 when no digit was printed.
+// 1106). kJdk116 when nothing could be run or read, 0 when no digit was
+// printed.
+enum : int { kJdk114 = 1104, kJdk116 = 1106 };
 int GetCurrentJDKVersion();
+// Levels above 1.1.5 take the newer LocaleElements layout.
+inline bool UsesNewerJavaLayout(int jdkLevel) { return jdkLevel > 1105; }
 // Reads a level code from the text "java -version" printed (at most the
 // first 260 bytes count).
 int ParseJDKVersion(const char* text, size_t length);

@@ -2,7 +2,6 @@
 // week rules, locating classes.zip, writing and compiling) and the
 // ListResourceBundle layout of JDK 1.1.6.
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,13 +77,6 @@ std::u16string patternLiteral(const std::u16string& symbol) {
 }
 
 void appendEscaped(std::string& text, const std::u16string& s) { AppendUniEscapes(text, s.c_str()); }
-
-std::string fileSystemPath(const std::string& programPath) {
-  std::string p = hostPath(programPath.c_str());
-  std::error_code ec;
-  std::filesystem::path abs = std::filesystem::absolute(p, ec);
-  return ec ? p : abs.lexically_normal().string();
-}
 
 std::string dirOf(const std::string& file) {
   size_t slash = file.rfind('/');
@@ -178,12 +170,12 @@ void BuildJavaNumberPatterns(LocaleObject locale, const LocaleConventions* conv,
 }
 
 std::string FindClassesZipDir() {
-  if (hostFileExists("classes.zip")) return dirOf(fileSystemPath("classes.zip"));
+  if (hostFileExists("classes.zip")) return dirOf(hostFullPath("classes.zip"));
   const char* lib = hostGetEnv("LIB");
   if (!lib) return {};
   for (const std::string& dir : splitLib(lib)) {
     std::string candidate = dir + "/classes.zip";
-    if (hostFileExists(candidate.c_str())) return dirOf(fileSystemPath(candidate));
+    if (hostFileExists(candidate.c_str())) return dirOf(hostFullPath(candidate.c_str()));
   }
   return {};
 }

@@ -51,18 +51,18 @@ int ParseJDKVersion(const char* text, size_t length) {
 
 int GetCurrentJDKVersion() {
   const char* tmp = hostGetEnv("TMP");
-  if (!tmp) return 1106;
+  if (!tmp) return kJdk116;
 
   // "java -version" reports on its error stream; it goes to a private file
   // of our own rather than a fixed name another process could plant.
   std::string tempPath;
-  if (hostCreateTempFile(tmp, "taverin", &tempPath) != kKernelOk) return 1106;
+  if (hostCreateTempFile(tmp, "taverin", &tempPath) != kKernelOk) return kJdk116;
 
   int status = 0;
   uint32_t rc = hostRunProgram({"java", "-version"}, "/dev/null", tempPath.c_str(), &status);
   if (rc != kKernelOk) {
     hostDeleteFile(tempPath.c_str());
-    return 1106;
+    return kJdk116;
   }
 
   HFILE file = kNoFile;

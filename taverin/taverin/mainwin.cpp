@@ -13,10 +13,6 @@
 #include "taverin/taverin/java.h"
 #include "taverin/taverin/mainwin.h"
 
-HWIN hwndCnr = nullptr;
-HPOINTER hptr = nullptr;
-ContainerRecord* rememberedRecord = nullptr;
-
 namespace {
 
 constexpr uint32_t kDragItemId = 4369;
@@ -61,8 +57,7 @@ void RedrawAll() { hostCnrInvalidate(hwndCnr, nullptr); }
 void DeleteLocale(HWIN window) {
   ContainerRecord* record = TheRecord();
   if (record == nullptr) {
-    DisplayError(3011, "TAVERIN 019", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::DeleteNoSelection, window);
     return;
   }
 
@@ -75,8 +70,7 @@ void DeleteLocale(HWIN window) {
   }
 
   if (commitUserLocales() != kLocaleOk) {
-    DisplayError(3009, "TAVERIN 020", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::DeleteCommit, window);
     return;
   }
   UniChar name[kNameUnits];
@@ -159,22 +153,18 @@ void OpenCommand(HWIN window) {
 void MakeDefault(HWIN window) {
   ContainerRecord* record = TheRecord();
   if (record == nullptr) {
-    DisplayError(3013, "TAVERIN 025", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::DefaultNoSelection, window);
     return;
   }
   const char* name = record->iconText;
   if (WriteIntlWin(1, name) == 0) {
-    DisplayError(3014, "TAVERIN 026", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::DefaultNational, window);
   }
   if (WriteIntlWin(2, name) == 0) {
-    DisplayError(3014, "TAVERIN 027", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::DefaultDefaultNational, window);
   }
   if (WriteIntlCDIB(name) == 0) {
-    DisplayError(3014, "TAVERIN 028", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::DefaultLocaleFile, window);
   }
   WriteIntlWinIni(name);
 }
@@ -183,20 +173,18 @@ void GenerateJava(HWIN window) {
   RedrawAll();
   ContainerRecord* record = TheRecord();
   if (record == nullptr) {
-    DisplayError(3027, "TAVERIN 029", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::JavaNoSelection, window);
     return;
   }
   HWIN notice = hostLoadDialog(hostDesktop(), hwndFrame, nullptr, hmodMRI, kDlgWaitNotice);
   // The compiler blocks the thread; let the notice paint before it runs.
   hostProcessPending();
-  int rc = GetCurrentJDKVersion() > 1105 ? CreateJavaLocale116(record->iconText)
-                                         : CreateJavaLocale(record->iconText);
+  int rc = UsesNewerJavaLayout(GetCurrentJDKVersion()) ? CreateJavaLocale116(record->iconText)
+                                                       : CreateJavaLocale(record->iconText);
   if (notice != nullptr) hostDestroyWindow(notice);
   RedrawAll();
   if (rc != 0) {
-    DisplayError(3027, "TAVERIN 030", window);
-    RestartClockTimer();
+    ReportError(ErrorSite::JavaGenerate, window);
   }
 }
 
@@ -311,19 +299,19 @@ int FillInRecord(ContainerRecord* record, const UniChar* name) {
   do {
     if (queryLocaleItem(locale, LocaleName, &localeName) != kLocaleOk) break;
     if ((text = AllocConverted(localeName)) == nullptr) {
-      DisplayError(3004, "TAVERIN 034", hwndClient);
+      ReportError(ErrorSite::RecordNameMemory, hwndClient);
       break;
     }
     if ((iconText = AllocConverted(name)) == nullptr) {
-      DisplayError(3004, "TAVERIN 035", hwndClient);
+      ReportError(ErrorSite::RecordTextMemory, hwndClient);
       break;
     }
     if (queryLocaleItem(locale, EnglishCountryName, &countryName) != kLocaleOk) {
-      DisplayError(3007, "TAVERIN 036", hwndClient);
+      ReportError(ErrorSite::RecordDescription, hwndClient);
       break;
     }
     if ((englishName = AllocConverted(countryName)) == nullptr) {
-      DisplayError(3004, "TAVERIN 037", hwndClient);
+      ReportError(ErrorSite::RecordDescriptionMemory, hwndClient);
       break;
     }
     record->text = text;
@@ -358,8 +346,7 @@ void InitMainWindow() {
                              kStyleVisible | kCnrAutoPosition | kCnrSingleSelect, 0, 0, 0, 0,
                              hwndClient, kPlaceBottom, kContainerId);
   if (hwndCnr == nullptr) {
-    DisplayError(3005, "TAVERIN 009", hwndClient);
-    EndProgram();
+    ReportError(ErrorSite::ContainerCreate, hwndClient);
   }
 
   WinPos place{};
@@ -369,19 +356,16 @@ void InitMainWindow() {
 
   hptr = hostLoadPointer(hostDesktop(), hmodMRI, kLocalePointer);
   if (hptr == nullptr) {
-    DisplayError(3005, "TAVERIN 010", hwndClient);
-    EndProgram();
+    ReportError(ErrorSite::LocalePointer, hwndClient);
   }
 
   LocaleObject locale = nullptr;
   if (openLocale(u"", &locale) != kLocaleOk && openLocale(u"C", &locale) != kLocaleOk) {
-    DisplayError(3006, "TAVERIN 011", hwndClient);
-    EndProgram();
+    ReportError(ErrorSite::DefaultLocaleOpen, hwndClient);
   }
   UniChar* defaultName = QueryShortName(locale);
   if (defaultName == nullptr) {
-    DisplayError(3007, "TAVERIN 012", hwndClient);
-    EndProgram();
+    ReportError(ErrorSite::DefaultLocaleName, hwndClient);
   }
 
   bool defaultPresent = false;
@@ -390,16 +374,14 @@ void InitMainWindow() {
     uniStrncpy(name, entry, kNameUnits - 1);
     name[kNameUnits - 1] = 0;
     if (InsertRecord(name) != 0) {
-      DisplayError(3016, "TAVERIN 013", hwndClient);
-      EndProgram();
+      ReportError(ErrorSite::UserLocaleInsert, hwndClient);
     }
     if (uniStrcmpi(locale, name, defaultName) == 0) defaultPresent = true;
   }
   if (!defaultPresent) {
     if (makeUserLocale(defaultName, defaultName) != kLocaleOk ||
         commitUserLocales() != kLocaleOk || InsertRecord(defaultName) != 0) {
-      DisplayError(3016, "TAVERIN 014", hwndClient);
-      EndProgram();
+      ReportError(ErrorSite::DefaultLocaleMake, hwndClient);
     }
   }
 
@@ -408,8 +390,7 @@ void InitMainWindow() {
 
   char title[256];
   if (hostLoadString(hmodMRI, kStrMainTitle, title, sizeof title) == 0) {
-    DisplayError(3005, "TAVERIN 015", hwndClient);
-    EndProgram();
+    ReportError(ErrorSite::MainTitle, hwndClient);
   }
   hostSetWindowText(hwndFrame, title);
   hostShowWindow(hwndFrame, true);
@@ -426,13 +407,13 @@ DragInfo StartDrag(HWIN container, HWIN owner, const ContainerNotice* notice) {
   RecordName(record, name);
   LocaleObject locale = nullptr;
   if (openLocale(name, &locale) != kLocaleOk) {
-    DisplayError(3006, "TAVERIN 038", hwndClient);
+    ReportError(ErrorSite::DragLocale, hwndClient);
     return nullptr;
   }
   UniChar* codepage = nullptr;
   if (queryLocaleItem(locale, CodePage, &codepage) != kLocaleOk || codepage == nullptr) {
     closeLocale(locale);
-    DisplayError(3007, "TAVERIN 039", hwndClient);
+    ReportError(ErrorSite::DragCodepage, hwndClient);
     return nullptr;
   }
 
@@ -457,7 +438,7 @@ DragInfo StartDrag(HWIN container, HWIN owner, const ContainerNotice* notice) {
 
   DragInfo info = hostAllocDragInfo(owner, 1);
   if (info == nullptr) {
-    DisplayError(3017, "TAVERIN 040", hwndClient);
+    ReportError(ErrorSite::DragInfo, hwndClient);
     return nullptr;
   }
   DragItem item{};

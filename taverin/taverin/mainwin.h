@@ -1,6 +1,5 @@
-// The interactive program: its window-system globals, the main window with
-// its locale container, error reporting, help, display fonts and the system
-// language level.
+// The interactive program: start-up, the main window with its locale
+// container, the new-locale dialog, help and the system language level.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +9,7 @@
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "taverin/common/errors.h"
+#include "taverin/common/globals.h"
 #include "taverin/common/shell.h"
 
 constexpr char kClientClass[] = "TaverinWindow";
@@ -26,8 +26,6 @@ enum : uint32_t {
   kDlgNewLocale = 112,
   kDlgProductInfo = 114,
   kDlgWaitNotice = 115,
-  kListLanguages = 2000,
-  kListCollations = 2001,
 };
 
 // Commands of the menu bar and the pop-up menu.
@@ -57,6 +55,10 @@ void StartInteractive();
 void RunMessageLoop();
 // Releases what the start-up set up; the interactive program's status 0.
 int ShutDownInteractive();
+// "C:\LANGUAGE\<ll>\" with the boot drive's letter and the first two units
+// of mriLanguage, then file: where the resource module and help library are.
+constexpr size_t kPathBytes = 260;
+void BuildLanguagePath(char* path, size_t size, const char* file);
 
 
 // ---- Main window and container ------------------------------------------
@@ -71,21 +73,13 @@ DragInfo StartDrag(HWIN container, HWIN owner, const ContainerNotice* notice);
 // The new-locale dialog (dialog 112).
 MsgResult LocaleNameDlgProc(HWIN dialog, uint32_t msg, MsgParam p1, MsgParam p2);
 
-// ---- Help, display fonts, system language level ----------------------------
+// ---- Help, system language level ---------------------------------------------
 int InitHelp();  // 0 when help is ready, 1 otherwise
 void EmergencyHelp();
 void HelpGeneral();
 void HelpUsingHelp();
 void HelpIndex();
 void HelpProductInfo();
-int helpHook(HCONN conn, int32_t mode, int32_t topic, int32_t subtopic,
-             const WinRect* position);
-
-// The font string SetFont chooses for a code page, given the metrics of the
-// notebook's current font; out holds at least kFontStringSize bytes.
-constexpr size_t kFontStringSize = 80;
-void ChooseDisplayFont(int32_t codepage, const FontMetrics& notebookFont, char* out);
-inline constexpr char kStartFont[] = "12.Times New Roman MT 30";
 
 // The system level file below the boot drive's root.
 inline constexpr char kSyslevelFile[] = "\\HSP\\INSTALL\\SYSLEVEL.HSP";

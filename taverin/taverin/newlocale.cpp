@@ -51,7 +51,6 @@ void CreateLocale(HWIN dialog) {
   LocaleObject baseLocale = nullptr;
   if (openLocale(baseName, &baseLocale) != kLocaleOk) {
     ReportError(ErrorSite::NewLocaleBase, dialog);
-    return;
   }
   UniChar* sourceName = nullptr;
   if (queryLocaleItem(baseLocale, LocaleName, &sourceName) != kLocaleOk) sourceName = nullptr;

@@ -1,4 +1,4 @@
-// The interactive start-up, the error box, the fatal exit and shutdown.
+// The interactive start-up and shutdown.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,32 +13,7 @@
 #include "taverin/common/items.h"
 #include "taverin/taverin/mainwin.h"
 
-HCONN hab = nullptr;
-HQUEUE hmq = nullptr;
-HWIN hwndFrame = nullptr;
-HWIN hwndClient = nullptr;
-
 namespace {
-
-// Stands in for item 101 when the default locale gives none, so that the
-// resource and help paths still name a language directory.
-UniChar fallbackLanguage[] = u"en";
-
-void ReleaseLanguage() {
-  if (mriLanguage != nullptr && mriLanguage != fallbackLanguage) freeHostMemory(mriLanguage);
-  mriLanguage = nullptr;
-}
-
-// "C:\LANGUAGE\" with the boot drive, the language and the file name.
-void BuildLanguagePath(char* path, size_t size, const char* file) {
-  char language[3] = {0, 0, 0};
-  if (mriLanguage != nullptr) {
-    language[0] = static_cast<char>(mriLanguage[0] & 0xFF);
-    if (language[0] != 0) language[1] = static_cast<char>(mriLanguage[1] & 0xFF);
-  }
-  snprintf(path, size, "%c:\\LANGUAGE\\%s\\%s", static_cast<char>('A' + bootdrive - 1), language,
-           file);
-}
 
 // Fills a locale list, giving it more room when the host reports that the
 // list does not fit. 0 on success, else the host's result.
@@ -58,81 +33,24 @@ int ReadLocaleList(int kind, UniChar** list) {
   return rc;
 }
 
-[[noreturn]] void FailStartup(uint32_t messageId, const char* code) {
-  DisplayError(messageId, code, hostDesktop());
-  EndProgram();
-}
-
-// The help hook belongs to the queue and goes before the queue does; the
-// resource module goes last.
-void ReleaseQueueAndModule() {
-  if (hmq != nullptr) {
-    hostReleaseHelpHook(hmq, helpHook);
-    hostDestroyQueue(hmq);
-  }
-  hmq = nullptr;
-  if (hab != nullptr) hostDisconnect(hab);
-  hab = nullptr;
-  if (hmodMRI != nullptr) hostFreeModule(hmodMRI);
-  hmodMRI = nullptr;
+// Before the regular help exists, the error box's Help button needs the
+// emergency set-up; every entry of start-up then ends the program.
+void FailStartup(ErrorSite site) {
+  EmergencyHelp();
+  ReportError(site, hostDesktop());
 }
 
 }  // namespace
 
-uint32_t CurrentProcessCodepage() {
-  uint32_t codepages[3] = {0, 0, 0};
-  size_t stored = 0;
-  if (hostQueryCodepages(codepages, sizeof codepages, &stored) == kKernelOk &&
-      stored >= sizeof(uint32_t))
-    return codepages[0];
-  return hostProcessCodepage();
-}
-
-void StopClockTimer() {
-  if (hwndTime2Win != nullptr) hostStopTimer(hab, hwndTime2Win, kClockTimer);
-}
-
-void RestartClockTimer() {
-  if (hwndTime2Win != nullptr) hostStartTimer(hab, hwndTime2Win, kClockTimer, kClockPeriodMs);
-}
-
-int DisplayError(uint32_t messageId, const char* code, HWIN owner) {
-  hostSetQueueCodepage(hmq, CurrentProcessCodepage());
-  StopClockTimer();
-
-  // 255 characters of message, two line feeds and the location code.
-  char text[256 + 2 + 32];
-  size_t length = hmodMRI != nullptr ? hostLoadString(hmodMRI, messageId, text, 256) : 0;
-  text[length] = '\0';
-  snprintf(text + length, sizeof text - length, "\n\n%s", code != nullptr ? code : "");
-  hostMessageBox(hostDesktop(), owner, text, nullptr, messageId,
-                 kMbOk | kMbHelp | kMbError | kMbMoveable | kMbApplModal);
-
-  // The lists come back in the process code page; a reload that fails keeps
-  // the lists the program already holds.
-  if (hmodMRI != nullptr) {
-    if (const char* list = hostLoadList(hmodMRI, kListCollations)) collateList = list;
-    if (const char* list = hostLoadList(hmodMRI, kListLanguages)) languageList = list;
+// "C:\LANGUAGE\" with the boot drive, the language and the file name.
+void BuildLanguagePath(char* path, size_t size, const char* file) {
+  char language[3] = {0, 0, 0};
+  if (mriLanguage != nullptr) {
+    language[0] = static_cast<char>(mriLanguage[0] & 0xFF);
+    if (language[0] != 0) language[1] = static_cast<char>(mriLanguage[1] & 0xFF);
   }
-  hostSetQueueCodepage(hmq, vxCodepage);
-  return 0;
-}
-
-void EndProgram() {
-  ReleaseLanguage();
-  if (hwndHelpInstance != nullptr) hostDestroyHelpInstance(hwndHelpInstance);
-  hwndHelpInstance = nullptr;
-  // Each window is forgotten as it goes, so that the client's destruction
-  // does not reach a container that is gone.
-  for (HWIN* window : {&hwndCnr, &hwndClient, &hwndFrame}) {
-    HWIN w = *window;
-    *window = nullptr;
-    if (w != nullptr && hostIsWindow(w)) hostDestroyWindow(w);
-  }
-  ReleaseQueueAndModule();
-  hostEnd();
-  fflush(nullptr);
-  exit(1);
+  snprintf(path, size, "%c:\\LANGUAGE\\%s\\%s", static_cast<char>('A' + bootdrive - 1), language,
+           file);
 }
 
 void StartInteractive() {
@@ -186,14 +104,12 @@ void StartInteractive() {
   hmq = hostCreateQueue(hab);
 
   // 8. The language resource module: by path, then by the module search.
-  char modulePath[260];
-  BuildLanguagePath(modulePath, sizeof modulePath, "TAVRMRI.DLL");
+  char modulePath[kPathBytes];
+  BuildLanguagePath(modulePath, sizeof modulePath, kResourceModuleFile);
   if (hostLoadModule(modulePath, &hmodMRI, failName, sizeof failName) != kKernelOk &&
-      hostLoadModule("TAVRMRI", &hmodMRI, failName, sizeof failName) != kKernelOk) {
+      hostLoadModule(kResourceModuleName, &hmodMRI, failName, sizeof failName) != kKernelOk) {
     hmodMRI = nullptr;
-    hostMessageBox(hostDesktop(), hostDesktop(), "TAVRMRI.DLL TAVERIN 001", nullptr, 0,
-                   kMbOk | kMbError | kMbMoveable);
-    EndProgram();
+    ReportResourceModuleMissing();
   }
 
   // 9. The list and backup buffers.
@@ -201,55 +117,46 @@ void StartInteractive() {
   uniUsrLocales = static_cast<UniChar*>(calloc(kLocaleListUnits, sizeof(UniChar)));
   backupLocaleData = static_cast<UniChar*>(calloc(kLocaleListUnits, sizeof(UniChar)));
   if (uniSysLocales == nullptr || uniUsrLocales == nullptr || backupLocaleData == nullptr) {
-    EmergencyHelp();
-    FailStartup(3004, "TAVERIN 001");
+    FailStartup(ErrorSite::BufferAllocation);
   }
 
   // 10. The two converters of the process code page.
   if (createConverter("@path=no", &displayConverter) != kLocaleOk ||
       createConverter("@path=no", &processConverter) != kLocaleOk) {
-    EmergencyHelp();
-    FailStartup(3003, "TAVERIN 002");
+    FailStartup(ErrorSite::StartupConverter);
   }
 
   // 11. System and user locales.
   if (ReadLocaleList(kSystemLocales, &uniSysLocales) != kLocaleOk) {
-    EmergencyHelp();
-    FailStartup(3002, "TAVERIN 003");
+    FailStartup(ErrorSite::SystemLocaleList);
   }
   if (ReadLocaleList(kUserLocales, &uniUsrLocales) != kLocaleOk) {
-    EmergencyHelp();
-    FailStartup(3002, "TAVERIN 004");
+    FailStartup(ErrorSite::UserLocaleList);
   }
 
   // 12. Message-language and collation lists.
   languageList = hostLoadList(hmodMRI, kListLanguages);
   if (languageList == nullptr) {
-    EmergencyHelp();
-    FailStartup(3005, "TAVERIN 005");
+    FailStartup(ErrorSite::LanguageListMissing);
   }
   collateList = hostLoadList(hmodMRI, kListCollations);
   if (collateList == nullptr) {
-    EmergencyHelp();
-    FailStartup(3005, "TAVERIN 006");
+    FailStartup(ErrorSite::CollationListMissing);
   }
 
   // 13, 14. The main window; its client's creation builds the notebook.
   if (!hostRegisterClass(hab, kClientClass, wpClient, kClassSizeRedraw, 0)) {
-    EmergencyHelp();
-    FailStartup(3005, "TAVERIN 007");
+    FailStartup(ErrorSite::MainWindowCreate);
   }
   hwndFrame = hostCreateFrame(hostDesktop(), 0, kFrameStandard, kClientClass, nullptr, 0,
                               hmodMRI, kMenuBar, &hwndClient);
   if (hwndFrame == nullptr) {
-    EmergencyHelp();
-    FailStartup(3005, "TAVERIN 007");
+    FailStartup(ErrorSite::MainWindowCreate);
   }
 
   // 15. Help; the program runs on without it.
   if (InitHelp() != 0) {
-    DisplayError(3026, "TAVERIN 008", hostDesktop());
-    RestartClockTimer();
+    ReportError(ErrorSite::HelpSetup, hostDesktop());
   }
 
   // 16. Fill the container and show the window.

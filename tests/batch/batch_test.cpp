@@ -161,7 +161,7 @@ TEST(Batch, ReadOnlyWinIniDirectoryIsLeftAlone) {
   std::string before = ReadFile(WinIniPath());
   if (geteuid() == 0) {
     // Permissions do not stop root: the replace step is made to fail.
-    hostArmFault("hostReplaceFile", 1);
+    hostArmFault(FaultPoint::ReplaceFile, 1);
     char prog[] = "taverin", arg[] = "-ini=de_DE";
     char* argv[] = {prog, arg, nullptr};
     EXPECT_EQ(RunBatch(2, argv), 1);

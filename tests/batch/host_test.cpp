@@ -26,6 +26,53 @@ void MakeExecutable(const std::string& path, const std::string& script) {
 
 }  // namespace
 
+// The fault points are one list: each fails at its call and names its
+// operation; a point outside the list, or a call before the next one,
+// cannot be armed at all.
+TEST(HostFault, EveryPointFailsAtItsCall) {
+  int points = 0;
+  for (int i = 0; std::string(hostFaultPointName(static_cast<FaultPoint>(i))) != "?"; ++i) {
+    auto point = static_cast<FaultPoint>(i);
+    hostArmFault(point, 2);
+    EXPECT_FALSE(hostFault(point)) << hostFaultPointName(point);
+    EXPECT_TRUE(hostFault(point)) << hostFaultPointName(point);
+    EXPECT_FALSE(hostFault(point)) << hostFaultPointName(point);
+    ++points;
+  }
+  EXPECT_EQ(points, 39);
+  EXPECT_STREQ(hostFaultPointName(FaultPoint::ReplaceFile), "hostReplaceFile");
+  EXPECT_EQ(hostArmedFaults(), 0);
+  // A sticky point fails from its call on, and counts as reached once it has.
+  hostArmFault(FaultPoint::OpenFile, 1, true);
+  EXPECT_EQ(hostArmedFaults(), 1);
+  EXPECT_TRUE(hostFault(FaultPoint::OpenFile));
+  EXPECT_TRUE(hostFault(FaultPoint::OpenFile));
+  EXPECT_EQ(hostArmedFaults(), 0);
+  hostClearFaults();
+  EXPECT_FALSE(hostFault(FaultPoint::OpenFile));
+}
+
+TEST(HostFaultDeathTest, ArmingWhatIsNotAPointEndsTheTest) {
+  EXPECT_DEATH(hostArmFault(static_cast<FaultPoint>(200), 1), "unknown fault point 200");
+  EXPECT_DEATH(hostArmFault(FaultPoint::OpenFile, 0), "call number 0");
+}
+
+TEST(HostPath, FullPathsAreAbsoluteWithoutDotComponents) {
+  std::string c = hostPath("C:\\");
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  struct Case {
+    std::string path, full;
+  } cases[] = {
+      {"/a/./b/../c", "/a/c"},
+      {"/../x", "/x"},
+      {"/", "/"},
+      {"rel/./f.zip", std::string(cwd) + "/rel/f.zip"},
+      {"C:\\JAVA\\..\\classes.zip", c + "/classes.zip"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(hostFullPath(k.path.c_str()), k.full) << k.path;
+}
+
 TEST(HostPath, DrivesBootDriveAndCase) {
   std::string c = Root() + "/drives/c";
   EXPECT_EQ(hostPath("C:\\WINHSP\\WIN.INI"), c + "/WINHSP/WIN.INI");
@@ -97,7 +144,7 @@ TEST(HostFiles, OpenReadWriteAndFlags) {
   EXPECT_EQ(hostReadFile(f, buffer, sizeof buffer, &n), 0u);
   EXPECT_EQ(std::string(buffer, n), "hello");
   hostCloseFile(f);
-  hostArmFault("hostWriteFile", 1);
+  hostArmFault(FaultPoint::WriteFile, 1);
   ASSERT_EQ(hostOpenFile("C:\\a.txt", &f, kReplaceIfExists, kAccessWrite), 0u);
   EXPECT_EQ(hostWriteFile(f, "x", 1, &n), kKernelWriteFault);
   hostCloseFile(f);
@@ -116,7 +163,7 @@ TEST(HostFiles, ReplaceKeepsModeAndFailsWithoutDamage) {
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  hostArmFault("hostReplaceFile", 1);
+  hostArmFault(FaultPoint::ReplaceFile, 1);
   EXPECT_NE(hostReplaceFile("C:\\r.ini", "lost", 4), 0u);
   EXPECT_EQ(ReadFile(path), "new text");
   EXPECT_NE(hostReplaceFile("C:\\missing\\r.ini", "x", 1), 0u);

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<UniChar> work(text.data(), text.data() + length + 1);
     if (reorder && UniStrIsbidi(text.data()) != 0) {
       if (wantRecord) wantRecord->cursor = 0;
-      if (UniOrderBidiString(text.data(), work.data(), work.size(), wantRecord, 0x20100) == 0)
+      if (UniOrderBidiString(text.data(), work.data(), work.size(), wantRecord, kOrderToVisual) == 0)
         from = work.data();
     }
     wantRc = convertStringFromUcs(cnv, from, want.data(), want.size());

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Reader in(data, size);
   const uint16_t seed = in.word();
   const uint8_t choice = in.byte();
-  static constexpr uint32_t kOptions[] = {0, 0x100, 0x10000, 0x10100, 0x20100, 0x1, 0xFFFFFFFF};
+  static constexpr uint32_t kOptions[] = {0u, kOrderMirror, kOrderForceRtl, kOrderForceRtl | kOrderMirror, kOrderToVisual, 0x1, 0xFFFFFFFF};
   const uint32_t options = kOptions[choice % 7];
   std::vector<UniChar> text = in.text();
   const size_t length = fuzz::unitsBefore(text.data());

@@ -8,11 +8,11 @@
 #include "host/kernel/fault.h"
 #include "host/kernel/kernel.h"
 #include "host/locale/locale.h"
-#include "host/profile/profile.h"
 #include "host/window/window.h"
 #include "taverin/common/globals.h"
 #include "taverin/taverin/mainwin.h"
 #include "tests/gui/gui_env.h"
+#include "tests/support/peer.h"
 
 using guitest::AnyLineHas;
 using guitest::HostRoot;
@@ -50,25 +50,15 @@ void ContextMenuOn(const std::string& name) {
                   reinterpret_cast<MsgParam>(&notice));
 }
 
-std::vector<std::string> UserLocales() {
-  std::vector<std::string> names;
-  UniChar list[4096];
-  if (listLocales(kUserLocales, list, 4096) != kLocaleOk) return names;
-  for (const UniChar* p = list; *p; p += uniStrlen(p) + 1)
-    names.emplace_back(p, p + uniStrlen(p));
-  return names;
-}
+// What is stored, as another process sees it.
+std::vector<std::string> UserLocales() { return peer::UserLocales(); }
 
 void MakeUser(const std::u16string& name, const std::u16string& source) {
   ASSERT_EQ(makeUserLocale(name.c_str(), source.c_str()), kLocaleOk);
   ASSERT_EQ(commitUserLocales(), kLocaleOk);
 }
 
-std::string Profile(const char* app, const char* key) {
-  char value[256] = "";
-  queryProfileString(kUserProfile, app, key, nullptr, value, sizeof value);
-  return value;
-}
+std::string Profile(const char* app, const char* key) { return peer::Profile(app, key); }
 
 TEST(Commands, DeleteDownToTheLastLocale) {
   HostRoot root;
@@ -135,7 +125,7 @@ TEST(Commands, DeleteCommitFailureDeletesNothing) {
   MakeUser(u"mine", u"fr_FR");
   StartInteractive();
   Select("mine");
-  hostArmFault("commitUserLocales", 1);
+  hostArmFault(FaultPoint::CommitUserLocales, 1);
   Command(kCmdDelete);
   EXPECT_TRUE(AnyLineHas(root.Boxes(), {"3009", "TAVERIN 020"})) << Joined(root.Boxes());
   EXPECT_EQ(IconTexts(), (std::vector<std::string>{"mine", "en_US"}));
@@ -179,7 +169,7 @@ TEST(Commands, MakeDefaultReportsEachFailedWriterAndGoesOn) {
   StartInteractive();
   Select("en_US");
   // Every profile write fails; the default file and WIN.INI are still written.
-  hostArmFault("writeProfileString", 1, true);
+  hostArmFault(FaultPoint::WriteProfileString, 1, true);
   Command(kCmdMakeDefault);
   hostClearFaults();
   auto boxes = root.Boxes();

@@ -7,6 +7,7 @@
 #include "taverin/common/globals.h"
 #include "taverin/taverin/mainwin.h"
 #include "tests/gui/gui_env.h"
+#include "tests/support/peer.h"
 
 using guitest::HostRoot;
 using guitest::Joined;
@@ -27,13 +28,8 @@ std::vector<Icon> Icons() {
   return icons;
 }
 
-std::vector<std::u16string> UserLocales() {
-  std::vector<std::u16string> names;
-  UniChar list[4096];
-  if (listLocales(kUserLocales, list, 4096) != kLocaleOk) return names;
-  for (const UniChar* p = list; *p; p += uniStrlen(p) + 1) names.emplace_back(p);
-  return names;
-}
+// What is stored, as another process sees it.
+std::vector<std::string> UserLocales() { return peer::UserLocales(); }
 
 // User locales made before the program starts, as an earlier session would.
 void MakeUsers(const std::vector<std::pair<std::u16string, std::u16string>>& users) {
@@ -53,7 +49,7 @@ TEST(Container, EmptyUserListGivesTheDefaultAsUserLocale) {
   EXPECT_EQ(icons[0].name, "France");
   EXPECT_TRUE(icons[0].hasIcon);
   // It was made a user locale and committed.
-  EXPECT_EQ(UserLocales(), std::vector<std::u16string>{u"fr_FR"});
+  EXPECT_EQ(UserLocales(), std::vector<std::string>{"fr_FR"});
   EXPECT_TRUE(root.Boxes().empty()) << Joined(root.Boxes());
   ShutDownInteractive();
 }
@@ -71,7 +67,7 @@ TEST(Container, CaseDifferentDefaultNameGivesNoSecondIcon) {
 TEST(Container, UserLocalesInListOrderThenTheDefault) {
   HostRoot root("en_US.UTF-8");
   MakeUsers({{u"zeta", u"fr_FR"}, {u"alpha", u"de_DE"}});
-  std::vector<std::u16string> before = UserLocales();
+  std::vector<std::string> before = UserLocales();
   ASSERT_EQ(before.size(), 2u);
   StartInteractive();
   auto icons = Icons();
@@ -79,7 +75,7 @@ TEST(Container, UserLocalesInListOrderThenTheDefault) {
   std::vector<std::string> names;
   for (const Icon& icon : icons) names.push_back(icon.iconText);
   std::vector<std::string> expected;
-  for (const auto& n : before) expected.emplace_back(n.begin(), n.end());
+  for (const auto& n : before) expected.push_back(n);
   expected.push_back("en_US");
   EXPECT_EQ(names, expected);
   // A user locale shows its base locale's name item and country.

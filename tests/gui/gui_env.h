@@ -24,8 +24,9 @@
 
 namespace guitest {
 
+// A new directory inside the test's root, removed with it.
 inline std::string MakeTempDir(const char* prefix) {
-  std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+  std::string pattern = testroot::Dir() + "/" + prefix + "-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   const char* dir = mkdtemp(buffer.data());

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "taverin/common/items.h"
 #include "taverin/taverin/mainwin.h"
 #include "tests/gui/gui_env.h"
+#include "tests/support/peer.h"
 
 using guitest::AnyLineHas;
 using guitest::HostRoot;
@@ -27,25 +29,14 @@ std::string Selected() {
   return r != nullptr && r->iconText != nullptr ? r->iconText : "";
 }
 
-std::u16string Item(const std::u16string& locale, int item) {
-  LocaleObject object = nullptr;
-  if (openLocale(locale.c_str(), &object) != kLocaleOk) return u"<none>";
-  UniChar* value = nullptr;
-  std::u16string text = u"<none>";
-  if (queryLocaleItem(object, item, &value) == kLocaleOk) text = value;
-  freeHostMemory(value);
-  closeLocale(object);
-  return text;
-}
-
 struct NewCase {
   const char* name;
   const char* typed;
-  const char* fault;            // host operation that fails once, or nullptr
+  std::optional<FaultPoint> fault;  // fails once
   const char* box;              // "id code" parts of the expected box, or nullptr
   const char* box2;
   bool created;
-  const char16_t* localeName;   // item 100 of the new locale
+  const char* localeName;       // item 100 of the new locale
 };
 
 std::ostream& operator<<(std::ostream& out, const NewCase& c) { return out << c.name; }
@@ -64,7 +55,7 @@ TEST_P(NewLocale, CreateFromTheSelectedLocale) {
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(hostIsWindowVisible(dialog));
   hostSetItemText(dialog, 200, c.typed);
-  if (c.fault != nullptr) hostArmFault(c.fault, 1);
+  if (c.fault) hostArmFault(*c.fault, 1);
   hostSendMessage(dialog, kMsgCommand, 400, kCmdSrcButton);
   hostClearFaults();
 
@@ -79,11 +70,13 @@ TEST_P(NewLocale, CreateFromTheSelectedLocale) {
     EXPECT_EQ(IconTexts(), (std::vector<std::string>{"en_US", c.typed}));
     EXPECT_EQ(Selected(), c.typed);
     EXPECT_FALSE(hostIsWindowVisible(dialog));
-    std::string typed = c.typed;
-    EXPECT_EQ(Item(std::u16string(typed.begin(), typed.end()), LocaleName), c.localeName);
+    // Committed: another process finds it, made from the base.
+    EXPECT_EQ(peer::UserLocales(), (std::vector<std::string>{"en_US", c.typed}));
+    EXPECT_EQ(peer::Item(c.typed, LocaleName), c.localeName);
   } else {
     EXPECT_EQ(IconTexts(), std::vector<std::string>{"en_US"});
     EXPECT_TRUE(hostIsWindowVisible(dialog));
+    EXPECT_EQ(peer::UserLocales(), std::vector<std::string>{"en_US"});
   }
   ShutDownInteractive();
 }
@@ -91,14 +84,14 @@ TEST_P(NewLocale, CreateFromTheSelectedLocale) {
 INSTANTIATE_TEST_SUITE_P(
     Names, NewLocale,
     ::testing::Values(
-        NewCase{"Copy", "mine", nullptr, nullptr, nullptr, true, u"en_US"},
+        NewCase{"Copy", "mine", std::nullopt, nullptr, nullptr, true, "en_US"},
         // A system locale's name: made from that locale itself.
-        NewCase{"SystemName", "fr_FR", nullptr, nullptr, nullptr, true, u"fr_FR"},
-        NewCase{"Empty", "", nullptr, nullptr, nullptr, false, nullptr},
-        NewCase{"InContainer", "en_US", nullptr, "3010", "TAVERIN 065", false, nullptr},
-        NewCase{"InContainerOtherCase", "EN_us", nullptr, "3010", "TAVERIN 065", false, nullptr},
-        NewCase{"Refused", "no good!", nullptr, "3021", "TAVERIN 066", false, nullptr},
-        NewCase{"NotCommitted", "mine", "commitUserLocales", "3009", "TAVERIN 067", false,
+        NewCase{"SystemName", "fr_FR", std::nullopt, nullptr, nullptr, true, "fr_FR"},
+        NewCase{"Empty", "", std::nullopt, nullptr, nullptr, false, nullptr},
+        NewCase{"InContainer", "en_US", std::nullopt, "3010", "TAVERIN 065", false, nullptr},
+        NewCase{"InContainerOtherCase", "EN_us", std::nullopt, "3010", "TAVERIN 065", false, nullptr},
+        NewCase{"Refused", "no good!", std::nullopt, "3021", "TAVERIN 066", false, nullptr},
+        NewCase{"NotCommitted", "mine", FaultPoint::CommitUserLocales, "3009", "TAVERIN 067", false,
                 nullptr}),
     [](const ::testing::TestParamInfo<NewCase>& info) { return info.param.name; });
 

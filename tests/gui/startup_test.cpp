@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and exit status 1.
 struct FatalCase {
   const char* name;
-  const char* operation;
+  FaultPoint operation;
   int nth;
   const char* messageId;
   const char* code;
@@ -145,11 +145,11 @@ TEST_P(StartupFatal, BoxAndExit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, StartupFatal,
-    ::testing::Values(FatalCase{"SystemList", "listLocales", 1, "3002", "TAVERIN 003"},
-                      FatalCase{"UserList", "listLocales", 2, "3002", "TAVERIN 004"},
+    ::testing::Values(FatalCase{"SystemList", FaultPoint::ListLocales, 1, "3002", "TAVERIN 003"},
+                      FatalCase{"UserList", FaultPoint::ListLocales, 2, "3002", "TAVERIN 004"},
                       // The first user locale of the first filling cannot be made.
-                      FatalCase{"DefaultNotMade", "makeUserLocale", 1, "3016", "TAVERIN 014"},
-                      FatalCase{"DefaultNotCommitted", "commitUserLocales", 1, "3016",
+                      FatalCase{"DefaultNotMade", FaultPoint::MakeUserLocale, 1, "3016", "TAVERIN 014"},
+                      FatalCase{"DefaultNotCommitted", FaultPoint::CommitUserLocales, 1, "3016",
                                 "TAVERIN 014"}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return info.param.name; });
 

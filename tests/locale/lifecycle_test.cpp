@@ -17,7 +17,7 @@ TEST_F(HostLife, EndForgetsWhatWasNotCommittedTheSettingsAndTheFaults) {
   ASSERT_EQ(makeUserLocale(u"kept", u"de_DE"), 0);
   ASSERT_EQ(commitUserLocales(), 0);
   ASSERT_EQ(makeUserLocale(u"lost", u"fr_FR"), 0);
-  hostArmFault("openLocale", 1);
+  hostArmFault(FaultPoint::OpenLocale, 1);
   ASSERT_NE(hostProcessCodepage(), 850u);
   std::ofstream(hostRoot() + "/settings.ini", std::ios::app) << "codepage = 850\n";
   ASSERT_NE(hostProcessCodepage(), 850u) << "read once per life";

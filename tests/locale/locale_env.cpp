@@ -1,14 +1,12 @@
 #include "tests/locale/locale_env.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "host/locale/locale_internal.h"
 #include "tests/support/host_root.h"
+#include "tests/support/peer.h"
 
 std::u16string u16(const std::string& utf8) { return toU16(utf8); }
 std::string u8(const std::u16string& s) { return toUtf8(s); }
@@ -41,30 +39,7 @@ std::vector<std::string> listNames(int kind) {
 }
 
 std::string runPeer(const std::vector<std::string>& args, int* status) {
-  int fds[2];
-  if (pipe(fds) != 0) return "<pipe>";
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(LOCALE_PEER));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(LOCALE_PEER, argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[512];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  if (status) *status = st;
-  return out;
+  return peer::Run(args, status);
 }
 
 void LocaleTest::SetUp() {

@@ -1,15 +1,13 @@
 // The user profile's writes, which the national-settings writer makes
 // beside its locale reads: a rewrite replaces, a repeat keeps the value.
+// Each write is read back by a second process.
 #include "host/profile/profile.h"
 #include "tests/locale/locale_env.h"
+#include "tests/support/peer.h"
 
 namespace {
 
-std::string read(const char* app, const char* key) {
-  char buffer[64];
-  return queryProfileString(kUserProfile, app, key, nullptr, buffer, sizeof buffer) ? buffer
-                                                                                    : "<none>";
-}
+std::string read(const char* app, const char* key) { return peer::Profile(app, key); }
 
 class Profile : public LocaleTest {};
 

@@ -269,14 +269,14 @@ TEST_F(SystemLocales, ConventionsRecord) {
 
 TEST_F(SystemLocales, FaultsAtTheSeam) {
   LocaleObject lo = nullptr;
-  hostArmFault("openLocale", 1);
+  hostArmFault(FaultPoint::OpenLocale, 1);
   EXPECT_NE(openLocale(u"de_DE", &lo), 0);
   ASSERT_EQ(openLocale(u"de_DE", &lo), 0);
-  hostArmFault("queryLocaleItem", 1);
+  hostArmFault(FaultPoint::QueryLocaleItem, 1);
   EXPECT_NE(item(lo, 44), ",");
   EXPECT_EQ(item(lo, 44), ",");
   closeLocale(lo);
-  hostArmFault("listLocales", 1);
+  hostArmFault(FaultPoint::ListLocales, 1);
   UniChar buf[2048];
   EXPECT_NE(listLocales(kSystemLocales, buf, 2048), 0);
 }

@@ -71,8 +71,6 @@ TEST_F(UserLocale, KilledBeforeCommitLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(runPeer({"list"}), "kept\n");
   EXPECT_EQ(runPeer({"item", "kept", "44"}), ",\n");
   EXPECT_EQ(runPeer({"item", "kept", "101"}), "de\n");
-  localeResetUserStore();  // as a new process
-  EXPECT_EQ(listNames(kUserLocales), std::vector<std::string>{"kept"});
 }
 
 TEST_F(UserLocale, RefusalCodes) {
@@ -144,11 +142,9 @@ TEST_F(UserLocale, SqlLookingNamesAndValuesAreStoredAsTheyAre) {
   ASSERT_EQ(set(name, 65, value), 0);
   ASSERT_EQ(setUserLocaleItem(name, 56, kItemString8, "\" OR 1=1 --"), 0);
   ASSERT_EQ(commitUserLocales(), 0);
-  localeResetUserStore();
-  EXPECT_EQ(listNames(kUserLocales), std::vector<std::string>{u8(name)});
-  EXPECT_EQ(itemOf(u8(name), 65), value);
-  EXPECT_EQ(itemOf(u8(name), 56), "\" OR 1=1 --");
+  EXPECT_EQ(runPeer({"list"}), u8(name) + "\n");
   EXPECT_EQ(runPeer({"item", u8(name), "65"}), std::string(value) + "\n");
+  EXPECT_EQ(runPeer({"item", u8(name), "56"}), "\" OR 1=1 --\n");
 }
 
 TEST_F(UserLocale, BadInputWritesNothing) {
@@ -165,10 +161,10 @@ TEST_F(UserLocale, BadInputWritesNothing) {
   EXPECT_EQ(deleteUserLocale(u"de_DE"), kLocaleNotUser);
   EXPECT_EQ(itemOf("mine", 44), ",");
   EXPECT_EQ(itemOf("de_DE", 44), ",");
-  hostArmFault("setUserLocaleItem", 1);
+  hostArmFault(FaultPoint::SetUserLocaleItem, 1);
   EXPECT_NE(setUserLocaleItem(u"mine", 44, kItemUcs, v.c_str()), 0);
   EXPECT_EQ(itemOf("mine", 44), ",");
-  hostArmFault("commitUserLocales", 1);
+  hostArmFault(FaultPoint::CommitUserLocales, 1);
   EXPECT_NE(commitUserLocales(), 0);
   EXPECT_EQ(runPeer({"list"}), "");
   EXPECT_EQ(commitUserLocales(), 0);  // still pending, written now
@@ -212,8 +208,8 @@ TEST_F(UserLocale, IdentifierMinusOneReadsBackAsMinusOne) {
   };
   check();
   ASSERT_EQ(commitUserLocales(), 0);
-  localeResetUserStore();  // read back from the database, as a new process
-  check();
+  EXPECT_EQ(runPeer({"value", "mine", "51"}), "-1\n");
+  EXPECT_EQ(runPeer({"value", "mine", "32819"}), std::to_string(0x0407) + "\n");
 }
 
 // Objects already open see a change at once; a pointer from peekLocaleItem

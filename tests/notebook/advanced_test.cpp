@@ -361,7 +361,7 @@ TEST(AdvancedPage, ASetThatFailsReports055) {
   Select("ListSeparator");
   const std::string before = LocalItem(u"mine", ListSeparator);
   ASSERT_NE(before, "|");
-  hostArmFault("setUserLocaleItem", 1);
+  hostArmFault(FaultPoint::SetUserLocaleItem, 1);
   Field()->selectAll();
   QTest::keyClicks(Field(), "|");
   hostClearFaults();
@@ -521,7 +521,7 @@ TEST(AdvancedPage, ALocaleThatCannotBeOpenedEndsTheProgram) {
           // The end of the program, without the test program's own clean-up
           // of the host root, which the boxes are read from afterwards.
           std::atexit([] { _exit(1); });
-          hostArmFault("openLocale", 1, true);
+          hostArmFault(FaultPoint::OpenLocale, 1, true);
           if (c.typing) {
             Field()->selectAll();
             QTest::keyClicks(Field(), "|");

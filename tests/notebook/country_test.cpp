@@ -51,7 +51,7 @@ TEST(Country, ChoosingAMeasurementStoresTheEntrysIndex) {
 TEST(Country, AFailedWriteShowsItsBoxAndThePageShowsWhatIsStored) {
   Session session;
   DoubleClick(AddUserLocale(u"mine", u"en_US"));
-  hostArmFault("setUserLocaleItem", 1);
+  hostArmFault(FaultPoint::SetUserLocaleItem, 1);
   ClickListEntry(hwndCountryWin, kMeasurement, 0);
   EXPECT_NE(session.BoxText().find("3009"), std::string::npos) << session.BoxText();
   EXPECT_NE(session.BoxText().find("TAVERIN 062"), std::string::npos) << session.BoxText();
@@ -80,13 +80,13 @@ void ChooseBase(const char* name) {
 TEST(Country, AnotherBaseRemakesTheLocaleAndRefillsEveryPage) {
   struct Case {
     const char* name;
-    const char* fault;  // the first make fails at the host
-  } cases[] = {{"MarkedAccepted", nullptr}, {"PlainAfterDelete", "makeUserLocale"}};
+    bool fault;  // the first make fails at the host
+  } cases[] = {{"MarkedAccepted", false}, {"PlainAfterDelete", true}};
   for (const Case& c : cases) {
     Session session;
     DoubleClick(AddUserLocale(u"mine", u"en_US"));
     TypeInto(hwndCountryWin, kListSeparator, "!");
-    if (c.fault != nullptr) hostArmFault(c.fault, 1);
+    if (c.fault) hostArmFault(FaultPoint::MakeUserLocale, 1);
     ChooseBase("de_DE");
     hostClearFaults();
     EXPECT_TRUE(session.Boxes().empty()) << c.name << session.BoxText();
@@ -108,7 +108,7 @@ TEST(Country, AnotherBaseRemakesTheLocaleAndRefillsEveryPage) {
 TEST(Country, ABaseWithoutItsConverterTakesTheProcessCodePage) {
   Session session;
   DoubleClick(AddUserLocale(u"mine", u"en_US"));
-  hostArmFault("createConverter", 1);
+  hostArmFault(FaultPoint::CreateConverter, 1);
   ChooseBase("de_DE");
   hostClearFaults();
   EXPECT_NE(session.BoxText().find("TAVERIN 061"), std::string::npos) << session.BoxText();
@@ -187,7 +187,7 @@ TEST(Country, DefaultWithoutAChosenBaseLeavesTheLocaleAlone) {
   ASSERT_EQ(commitUserLocales(), kLocaleOk);
   DoubleClick(record);
   ASSERT_EQ(hostListSelection(hwndCountryWin, kIdBaseLocaleList), kListNone);
-  hostArmFault("makeUserLocale", 1, true);
+  hostArmFault(FaultPoint::MakeUserLocale, 1, true);
   Press(hwndLocaleNotebook, kCmdDefault);
   hostClearFaults();
   EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();

@@ -81,20 +81,20 @@ TEST(Open, ADoubleClickOnEmptySpaceOpensNothing) {
 TEST(Open, FailuresAtTheHostShowTheirBoxes) {
   struct Case {
     Gesture gesture;
-    const char* fault;
+    FaultPoint fault;
     const char* code;
   } cases[] = {
-      {Gesture::OpenCommand, "createConverter", "TAVERIN 023"},
-      {Gesture::DoubleClick, "createConverter", "TAVERIN 032"},
-      {Gesture::OpenCommand, "queryLocaleItem", "TAVERIN 024"},
-      {Gesture::DoubleClick, "queryLocaleItem", "TAVERIN 033"},
+      {Gesture::OpenCommand, FaultPoint::CreateConverter, "TAVERIN 023"},
+      {Gesture::DoubleClick, FaultPoint::CreateConverter, "TAVERIN 032"},
+      {Gesture::OpenCommand, FaultPoint::QueryLocaleItem, "TAVERIN 024"},
+      {Gesture::DoubleClick, FaultPoint::QueryLocaleItem, "TAVERIN 033"},
   };
   for (const Case& c : cases) {
     Session session;
     ContainerRecord* record = AddUserLocale(u"mine", u"en_US");
     // The converter is the first host call of its kind on opening, item 111
     // the first item queried after it (the backup's first item follows).
-    hostArmFault(c.fault, std::string(c.fault) == "queryLocaleItem" ? 2 : 1);
+    hostArmFault(c.fault, c.fault == FaultPoint::QueryLocaleItem ? 2 : 1);
     if (c.gesture == Gesture::DoubleClick)
       DoubleClick(record);
     else
@@ -153,30 +153,30 @@ TEST(Frame, TabsCarryTheTextsOfTheirList) {
 TEST(Guard, FillingTheNotebookWritesNothing) {
   Session session;
   ContainerRecord* record = AddUserLocale(u"mine", u"de_DE");
-  hostArmFault("setUserLocaleItem", 1, true);
-  hostArmFault("makeUserLocale", 1, true);
+  hostArmFault(FaultPoint::SetUserLocaleItem, 1, true);
+  hostArmFault(FaultPoint::MakeUserLocale, 1, true);
   DoubleClick(record);
   EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
 
   // Default re-makes once (the marked try) and writes nothing.
   hostClearFaults();
-  hostArmFault("setUserLocaleItem", 1, true);
-  hostArmFault("makeUserLocale", 2, true);
+  hostArmFault(FaultPoint::SetUserLocaleItem, 1, true);
+  hostArmFault(FaultPoint::MakeUserLocale, 2, true);
   Press(hwndLocaleNotebook, kCmdDefault);
   EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
 
   // Undo sets each item once from the backup, and nothing more.
   hostClearFaults();
-  hostArmFault("setUserLocaleItem", localeItemTable.itemCount + 1, true);
-  hostArmFault("makeUserLocale", 1, true);
+  hostArmFault(FaultPoint::SetUserLocaleItem, localeItemTable.itemCount + 1, true);
+  hostArmFault(FaultPoint::MakeUserLocale, 1, true);
   Press(hwndLocaleNotebook, kCmdUndo);
   EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
 
   // A keystroke writes once and re-reads its page without writing again:
   // clearing the field and typing one character are two sets.
   hostClearFaults();
-  hostArmFault("setUserLocaleItem", 3, true);
-  hostArmFault("makeUserLocale", 1, true);
+  hostArmFault(FaultPoint::SetUserLocaleItem, 3, true);
+  hostArmFault(FaultPoint::MakeUserLocale, 1, true);
   TypeInto(hwndCountryWin, kListSeparator, "|");
   EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
   hostClearFaults();
@@ -228,7 +228,7 @@ TEST(UndoDefault, AnIncompleteBackupIsNeverRestored) {
   PrepareEditedLocale();
   // Item 11 cannot be read (the query of item 111 comes first): the backup
   // holds ten items only.
-  hostArmFault("queryLocaleItem", 12);
+  hostArmFault(FaultPoint::QueryLocaleItem, 12);
   DoubleClick(RecordNamed("mine"));
   hostClearFaults();
   EXPECT_NE(session.BoxText().find("TAVERIN 033"), std::string::npos) << session.BoxText();
@@ -276,7 +276,7 @@ TEST(Close, AFailedCommitShowsItsBoxAndHidesTheFrame) {
   Session session;
   DoubleClick(AddUserLocale(u"mine", u"en_US"));
   TypeInto(hwndCountryWin, kListSeparator, "!");
-  hostArmFault("commitUserLocales", 1);
+  hostArmFault(FaultPoint::CommitUserLocales, 1);
   CloseNotebook();
   EXPECT_FALSE(hostIsWindowVisible(hwndLocaleNotebook));
   EXPECT_NE(session.BoxText().find("TAVERIN 070"), std::string::npos) << session.BoxText();
@@ -296,7 +296,7 @@ TEST(Close, ClosingTheMainWindowReportsAFailedCommit) {
   Session session;
   DoubleClick(AddUserLocale(u"mine", u"en_US"));
   TypeInto(hwndCountryWin, kListSeparator, "!");
-  hostArmFault("commitUserLocales", 1);
+  hostArmFault(FaultPoint::CommitUserLocales, 1);
   WidgetOf(hwndFrame)->close();
   EXPECT_NE(session.BoxText().find("TAVERIN 070"), std::string::npos) << session.BoxText();
 }
@@ -370,13 +370,13 @@ TEST(Fatal, ALocaleThatCannotBeOpenedEndsTheProgram) {
       {"Undo", "TAVERIN 072",
        [](ContainerRecord* r) {
          DoubleClick(r);
-         hostArmFault("openLocale", 1);
+         hostArmFault(FaultPoint::OpenLocale, 1);
          Press(hwndLocaleNotebook, kCmdUndo);
        }},
       {"Rebase", "TAVERIN 060",
        [](ContainerRecord* r) {
          DoubleClick(r);
-         hostArmFault("openLocale", 1);
+         hostArmFault(FaultPoint::OpenLocale, 1);
          Press(hwndLocaleNotebook, kCmdDefault);
        }},
   };
@@ -387,7 +387,7 @@ TEST(Fatal, ALocaleThatCannotBeOpenedEndsTheProgram) {
     EXPECT_EXIT(
         {
           if (std::string(c.name) == "Open" || std::string(c.name) == "DoubleClick")
-            hostArmFault("openLocale", 1);
+            hostArmFault(FaultPoint::OpenLocale, 1);
           c.act(record);
           _exit(0);
         },

@@ -113,7 +113,7 @@ TEST(Lists, ChoosingAnEntryStoresItsStringAndANoValueEntryNothing) {
     EXPECT_EQ(hostListSelection(*p.page, p.list), french) << p.name;
     EXPECT_EQ(LocalItem(u"mine", p.item), "fr") << p.name;
     if (int none = NoValuePair(p); none >= 0) {
-      hostArmFault("setUserLocaleItem", 1, true);  // any write would show a box
+      hostArmFault(FaultPoint::SetUserLocaleItem, 1, true);  // any write would show a box
       ClickListEntry(*p.page, p.list, none);
       hostClearFaults();
       // The item keeps its value and the page chooses its entry again.
@@ -134,7 +134,7 @@ TEST(Lists, AFailedWriteShowsThePagesBox) {
     Session session;
     DoubleClick(AddUserLocale(u"mine", u"en_US"));
     TurnTo(c.page->list == kCollateList ? 1 : 6);
-    hostArmFault("setUserLocaleItem", 1);
+    hostArmFault(FaultPoint::SetUserLocaleItem, 1);
     ClickListEntry(*c.page->page, c.page->list, PairOf(*c.page, "fr"));
     hostClearFaults();
     EXPECT_NE(session.BoxText().find(c.code), std::string::npos) << session.BoxText();

@@ -199,7 +199,7 @@ TEST(NotebookPages, RefusedWriteShowsThePagesBox) {
                {&hwndMonetaryWin, 211, 306, "TAVERIN 049"}};
   for (const auto& c : cases) {
     NotebookSession session(pagetest::Name("refused_", c.code + 8), u"en_US");
-    hostArmFault("setUserLocaleItem", 1, true);
+    hostArmFault(FaultPoint::SetUserLocaleItem, 1, true);
     ASSERT_TRUE(session.Open(nullptr));
     hostClearFaults();
     EXPECT_EQ(session.BoxText(), "");
@@ -209,7 +209,7 @@ TEST(NotebookPages, RefusedWriteShowsThePagesBox) {
     QLineEdit* field = Entry(*c.page, c.field);
     field->setFocus();
     hostProcessPending();
-    hostArmFault("setUserLocaleItem", 1);
+    hostArmFault(FaultPoint::SetUserLocaleItem, 1);
     QTest::keyClick(field, ';');
     hostClearFaults();
     EXPECT_NE(session.BoxText().find("3009"), std::string::npos) << session.BoxText();
@@ -246,7 +246,7 @@ TEST(NotebookPages, LocaleThatCannotBeReopenedEndsTheProgram) {
       fflush(nullptr);
       const pid_t child = fork();
       if (child == 0) {
-        hostArmFault("openLocale", nth);
+        hostArmFault(FaultPoint::OpenLocale, nth);
         QTest::keyClick(field, ';');
         _exit(0);
       }

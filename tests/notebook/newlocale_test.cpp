@@ -58,14 +58,14 @@ TEST(NewLocale, ACreatedLocaleOpensInTheNotebookOnItsFirstPage) {
 TEST(NewLocale, ARefusedMakeShowsItsBoxAndTheDialogStaysOpen) {
   struct Case {
     const char* typed;
-    const char* fault;
-  } cases[] = {{"no good!", nullptr}, {"fresh", "makeUserLocale"}};
+    bool fault;  // the make fails at the host
+  } cases[] = {{"no good!", false}, {"fresh", true}};
   for (const Case& c : cases) {
     Session session;
     HWIN dialog = NewLocaleDialog();
     ASSERT_NE(dialog, nullptr);
     hostSetItemText(dialog, kNameField, c.typed);
-    if (c.fault != nullptr) hostArmFault(c.fault, 1);
+    if (c.fault) hostArmFault(FaultPoint::MakeUserLocale, 1);
     Press(dialog, kCreate);
     hostClearFaults();
     std::string boxes = session.BoxText();

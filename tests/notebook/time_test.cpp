@@ -203,7 +203,7 @@ TEST(TimePage, RefusedSetShowsEachPagesCode) {
     SCOPED_TRACE(c.writeCode);
     Session session;
     dttest::Open(u"mine", u"de_DE", c.page);
-    hostArmFault("setUserLocaleItem", 1);
+    hostArmFault(FaultPoint::SetUserLocaleItem, 1);
     Append(*c.window, c.field, "/");
     hostClearFaults();
     EXPECT_TRUE(AnyLineHas(session.Boxes(), {"id=3009", c.writeCode})) << session.BoxText();

@@ -27,7 +27,7 @@ namespace {
 // Hebrew Alef, Bet, Gimel; Arabic Beh and its isolated form.
 constexpr unsigned kA = 0x05D0, kB = 0x05D1, kG = 0x05D2, kBeh = 0x0628, kBehIso = 0xFE8F;
 constexpr unsigned kLRE = 0x202A, kRLE = 0x202B, kPDF = 0x202C, kLRO = 0x202D, kRLO = 0x202E;
-constexpr uint32_t kAuto = 0x20100;  // first strong character, mirrored
+constexpr uint32_t kAuto = kOrderToVisual;  // first strong character, mirrored
 
 U16 order(const U16& in, uint32_t options, BidiInfo* info = nullptr, size_t capacity = 4096) {
   std::vector<UniChar> out(capacity + 1, 0xEEEE);
@@ -104,7 +104,7 @@ TEST(Bidi, LogicalToVisual) {
        units({'a', 'b', ' ', kB, kA})},
       {"options 0 is left to right", units({kA, kB, ' ', 'a'}), 0,
        units({kB, kA, ' ', 'a'})},
-      {"forced right to left", units({'a', 'b', ' ', kA}), 0x10000,
+      {"forced right to left", units({'a', 'b', ' ', kA}), kOrderForceRtl,
        units({kA, ' ', 'a', 'b'})},
       {"digits keep their order", units({kA, kB, ' ', '1', '2'}), kAuto,
        units({'1', '2', ' ', kB, kA})},
@@ -124,7 +124,7 @@ TEST(Bidi, LogicalToVisual) {
        units({kB, kA, ' '})},
       {"mirrored in a right-to-left paragraph", units({kA, '(', kB}), kAuto,
        units({kB, ')', kA})},
-      {"not mirrored without the option", units({kA, '(', kB}), 0x10000,
+      {"not mirrored without the option", units({kA, '(', kB}), kOrderForceRtl,
        units({kB, '(', kA})},
       {"not mirrored in a left-to-right paragraph", units({'a', ' ', kA, '(', kB}), kAuto,
        units({'a', ' ', kA, '(', kB})},
@@ -159,7 +159,7 @@ TEST(Bidi, ReportsTheDirection) {
   EXPECT_EQ(1, info.direction);
   order(units({'1', ' '}), kAuto, &info);
   EXPECT_EQ(1, info.direction);
-  order(units({'a'}), 0x10000, &info);
+  order(units({'a'}), kOrderForceRtl, &info);
   EXPECT_EQ(2, info.direction);
   order(units({kA}), 0, &info);
   EXPECT_EQ(1, info.direction);

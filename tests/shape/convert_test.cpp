@@ -100,7 +100,7 @@ TEST_F(Wrappers, OneConversionFaultPerCall) {
   for (const U16& text : texts) {
     for (int reorder : {0, 1}) {
       SCOPED_TRACE(show(text));
-      hostArmFault("convertStringFromUcs", 2);
+      hostArmFault(FaultPoint::ConvertStringFromUcs, 2);
       int result = 0;
       const std::string first = fromUni(utf8, text, reorder, nullptr, 256, &result);
       EXPECT_EQ(kLocaleOk, result);

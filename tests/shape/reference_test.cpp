@@ -28,7 +28,7 @@ U16 randomText(std::mt19937& rng, size_t length) {
 
 TEST(Reference, LogicalToVisual) {
   std::mt19937 rng(1234);
-  const uint32_t options[] = {0, 0x100, 0x10000, 0x10100, 0x20100};
+  const uint32_t options[] = {0u, kOrderMirror, kOrderForceRtl, kOrderForceRtl | kOrderMirror, kOrderToVisual};
   for (int round = 0; round < 3000; ++round) {
     const size_t length = round % 10 == 0 ? 250 + round % 20 : round % 40;
     const U16 text = randomText(rng, length);
@@ -50,7 +50,7 @@ TEST(Reference, NestedEmbeddings) {
   for (int levels : {1, 4, 16, 60}) {
     for (size_t length : {16u, 256u, 4096u}) {
       const U16 text = nested::EmbeddedText(levels, length);
-      for (uint32_t option : {0x100u, 0x10100u, 0x20100u}) {
+      for (uint32_t option : {uint32_t{kOrderMirror}, kOrderForceRtl | kOrderMirror, kOrderToVisual}) {
         int want = 0;
         const U16 expected = reference::logicalToVisual(text, option, &want);
         for (size_t capacity : {length + 1, length / 2 + 1, size_t{1}}) {

@@ -19,8 +19,8 @@ U16 run(Routine routine, const U16& in, size_t capacity) {
   switch (routine) {
     case kShape: UniShapeArabic(in.c_str(), out.data(), capacity); break;
     case kUnshape: UniUnShapeArabic(in.c_str(), out.data(), capacity); break;
-    case kOrder: UniOrderBidiString(in.c_str(), out.data(), capacity, nullptr, 0x20100); break;
-    case kOrderRtl: UniOrderBidiString(in.c_str(), out.data(), capacity, nullptr, 0x10100); break;
+    case kOrder: UniOrderBidiString(in.c_str(), out.data(), capacity, nullptr, kOrderToVisual); break;
+    case kOrderRtl: UniOrderBidiString(in.c_str(), out.data(), capacity, nullptr, kOrderForceRtl | kOrderMirror); break;
     case kVisual: UniBidiOrder(text.data(), &value); return text;
   }
   EXPECT_EQ(0xEEEE, out[capacity]);

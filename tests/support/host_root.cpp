@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/kernel/fault.h"
 #include "host/kernel/lifecycle.h"
 
 namespace testroot {
@@ -36,7 +37,10 @@ void Remove(const std::string& dir) {
 
 class FreshRootPerTest : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { StartOn(MakeRoot()); }
-  void OnTestEnd(const ::testing::TestInfo&) override {
+  void OnTestEnd(const ::testing::TestInfo& test) override {
+    // A fault armed but never reached tested nothing.
+    if (int left = hostArmedFaults(); left != 0)
+      ADD_FAILURE() << test.name() << ": " << left << " armed fault point(s) never failed";
     hostEnd();
     // A test that went into its root must not leave the next one in a
     // directory that is gone.
@@ -57,6 +61,8 @@ void Install() {
   if (!programRoot.empty()) return;
   startDir = std::filesystem::current_path();
   programRoot = MakeRoot();
+  // A run that only lists the tests never reaches the program's end.
+  atexit([] { Remove(programRoot); });
   StartOn(programRoot);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRootPerTest);
 }

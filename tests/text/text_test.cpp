@@ -364,7 +364,7 @@ TEST(Converters, BelowBoundFaultsOnlyWhenItConverts) {
   Conv utf8("IBM-1208");
   LeftOver left;
   char out[8] = "xxxxxxx";
-  hostArmFault("convertStringFromUcs", 1);
+  hostArmFault(FaultPoint::ConvertStringFromUcs, 1);
   // Handed over: the armed fault is still there for the conversion that
   // the taker makes.
   EXPECT_EQ(4711, convertStringFromUcsBelow(utf8, u"\u05D0", out, sizeof out, 0x590,
@@ -467,12 +467,12 @@ TEST(Converters, PlainIcuNamesAndBadNames) {
 }
 
 TEST(Converters, InjectedFaultsFail) {
-  hostArmFault("createConverter", 1);
+  hostArmFault(FaultPoint::CreateConverter, 1);
   Converter c = nullptr;
   EXPECT_NE(kLocaleOk, createConverter("@path=no", &c));
   EXPECT_EQ(nullptr, c);
   Conv ok("@path=no");
-  hostArmFault("convertStringFromUcs", 1);
+  hostArmFault(FaultPoint::ConvertStringFromUcs, 1);
   char out[8] = "xxxxxxx";
   EXPECT_NE(kLocaleOk, convertStringFromUcs(ok, u"abc", out, sizeof out));
   EXPECT_STREQ("", out);

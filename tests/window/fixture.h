@@ -118,6 +118,15 @@ control notebook 103 0 0 600 420
 title "Page"
 size 300 200
 control entry 216 10 10 100 22 ""
+
+[dialog 112]
+title "New"
+size 300 120
+control static   901  10  10 200 20 "~Name:"
+control entry    200  10  34 200 22 "" limit=30
+control button   400  10  80  80 26 "~Create" default
+control button   401 100  80  80 26 "C~ancel" cancel
+control button   419 190  80  80 26 "Help" help
 )";
 
 // The module file and its icon, written once; the module loaded by path.

@@ -95,7 +95,7 @@ TEST_F(Help, LibraryFoundByPathOrAlongTheHelpPath) {
   uint32_t rc = 0;
   EXPECT_EQ(create(dir + "/BROKEN.HLP", &rc), nullptr);
   EXPECT_EQ(rc, kHelpBadLibrary);
-  hostArmFault("hostCreateHelpInstance", 1);
+  hostArmFault(FaultPoint::CreateHelpInstance, 1);
   EXPECT_EQ(create(dir + "/TAVERIN.HLP", &rc), nullptr);
   EXPECT_NE(rc, kHelpOk);
   hostClearFaults();

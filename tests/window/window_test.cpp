@@ -238,7 +238,7 @@ TEST_F(Window, DialogFromTheModuleShowsItsControlsById) {
   ASSERT_NE(frame, nullptr);
   EXPECT_FALSE(hostIsWindowVisible(frame));
   EXPECT_EQ(hostLoadDialog(hostDesktop(), nullptr, nullptr, mod, 4711), nullptr);
-  hostArmFault("hostLoadDialog", 1);
+  hostArmFault(FaultPoint::LoadDialog, 1);
   EXPECT_EQ(hostLoadDialog(hostDesktop(), nullptr, nullptr, mod, 105), nullptr);
   hostClearFaults();
 }
@@ -335,24 +335,24 @@ TEST_F(Window, ResourceTextsAreConvertedWhenLoaded) {
 
   // The error paths of the program fail at these operations.
   struct Fault {
-    const char* op;
+    FaultPoint op;
     std::function<bool()> fails;
   };
   const Fault faults[] = {
-      {"hostLoadString", [&] { return hostLoadString(mod, 3000, buf, sizeof buf) == 0; }},
-      {"hostLoadList", [&] { return hostLoadList(mod, 2003) == nullptr; }},
-      {"hostLoadPointer", [&] { return hostLoadPointer(hostDesktop(), mod, 20) == nullptr; }},
-      {"hostLoadMenu", [&] { return hostLoadMenu(nullptr, mod, 500) == nullptr; }},
-      {"hostCreateFrame",
+      {FaultPoint::LoadString, [&] { return hostLoadString(mod, 3000, buf, sizeof buf) == 0; }},
+      {FaultPoint::LoadList, [&] { return hostLoadList(mod, 2003) == nullptr; }},
+      {FaultPoint::LoadPointer, [&] { return hostLoadPointer(hostDesktop(), mod, 20) == nullptr; }},
+      {FaultPoint::LoadMenu, [&] { return hostLoadMenu(nullptr, mod, 500) == nullptr; }},
+      {FaultPoint::CreateFrame,
        [&] { return hostCreateFrame(hostDesktop(), 0, 0, nullptr, "", 0, nullptr, 0, nullptr) == nullptr; }},
-      {"hostCreateContainer",
+      {FaultPoint::CreateContainer,
        [&] {
          return hostCreateWindow(hostDesktop(), kClassContainer, "", 0, 0, 0, 0, 0, nullptr,
                                  kPlaceBottom, 600) == nullptr;
        }},
   };
   for (const Fault& f : faults) {
-    SCOPED_TRACE(f.op);
+    SCOPED_TRACE(hostFaultPointName(f.op));
     hostArmFault(f.op, 1);
     EXPECT_TRUE(f.fails());
     hostClearFaults();
@@ -705,7 +705,7 @@ TEST_F(Window, DragOfOneItemCompletesThroughTheSetting) {
   std::string log = readFile(record);
   EXPECT_NE(log.find("drag source=de_DE.IBM-850 type=Plain Text ops=move image=1"),
             std::string::npos);
-  hostArmFault("hostAllocDragInfo", 1);
+  hostArmFault(FaultPoint::AllocDragInfo, 1);
   EXPECT_EQ(hostAllocDragInfo(client, 1), nullptr);
   hostClearFaults();
   hostDestroyPointer(icon);
@@ -747,7 +747,7 @@ TEST_F(Window, MessageBoxesAreRecordedAndHelpReachesTheHook) {
             "text=Gr\xC3\xBC\xC3\x9F" "e\\n\\nTAVERIN 013\n"
             "messagebox id=0 owner=desktop icon=error buttons=ok title=(default) "
             "text=TAVRMRI.DLL TAVERIN 001\n"
-            "messagebox id=3028 owner=TaverinWindow icon=information buttons=ok title= "
+            "messagebox id=3028 owner=TaverinWindow icon=information buttons=ok title=T "
             "text=Last one\n");
 }
 

@@ -112,7 +112,7 @@ TEST(DefaultLoc, RefusedRequestWritesNoFile) {
   AddSetting("prepared_codepages", "850,437");
   for (int nth : {1, 2, 3}) {
     unlink(DefaultLoc().c_str());
-    hostArmFault("hostDevIOCtl", nth);
+    hostArmFault(FaultPoint::DevIOCtl, nth);
     EXPECT_EQ(WriteIntlCDIB("de_DE"), 0) << nth;
     EXPECT_EQ(ReadFile(DefaultLoc()), "<missing>") << nth;
   }
@@ -136,7 +136,7 @@ TEST(DefaultLoc, DriveLocaleAndFileFailures) {
   EXPECT_EQ(WriteIntlCDIB("de_DE"), 1);
   EXPECT_EQ(ReadFile(d + "/language/locale/default.loc").rfind("iCountry       = \"49\"\r\n", 0), 0u);
   std::string before = ReadFile(d + "/language/locale/default.loc");
-  hostArmFault("hostReplaceFile", 1);
+  hostArmFault(FaultPoint::ReplaceFile, 1);
   EXPECT_EQ(WriteIntlCDIB("de_DE"), 0);
   EXPECT_EQ(ReadFile(d + "/language/locale/default.loc"), before);
 }

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "host/kernel/kernel.h"
-#include "host/profile/profile.h"
 #include "host/kernel/settings.h"
 #include "tests/support/host_root.h"
+#include "tests/support/peer.h"
 
 const std::string& TestRoot() { return testroot::Dir(); }
 
@@ -29,12 +29,7 @@ void AddSetting(const std::string& key, const std::string& value) {
   hostReloadSettings();
 }
 
-std::string Profile(const char* app, const char* key) {
-  char buffer[300];
-  if (queryProfileString(kUserProfile, app, key, nullptr, buffer, sizeof buffer) == 0)
-    return "<none>";
-  return buffer;
-}
+std::string Profile(const char* app, const char* key) { return peer::Profile(app, key); }
 
 std::string WinIniPath() {
   Profile("VX_INSTALL", "WINHSP_LOCATION");  // first use makes C:\WINHSP

@@ -9,7 +9,7 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& data);
 // Appends "key = value" to settings.ini and reloads the settings.
 void AddSetting(const std::string& key, const std::string& value);
-// The profile's value, or "<none>".
+// The profile's value as a second process reads it, or "<none>".
 std::string Profile(const char* app, const char* key);
 // The platform path of C:\WINHSP\WIN.INI, after the profile's first use.
 std::string WinIniPath();

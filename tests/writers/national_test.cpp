@@ -116,7 +116,7 @@ TEST(National, Failures) {
   EXPECT_EQ(WriteIntlWin(1, "xx_YY"), 0);
   EXPECT_EQ(Profile("VX_National", "iCountry"), "<none>");
   // A failed write makes the result 0; the keys after it are still written.
-  hostArmFault("writeProfileString", 3);
+  hostArmFault(FaultPoint::WriteProfileString, 3);
   EXPECT_EQ(WriteIntlWin(1, "de_DE"), 0);
   EXPECT_EQ(Profile("VX_National", "iCountry"), "49");
   EXPECT_EQ(Profile("VX_National", "iLanguageSub"), "<none>");
@@ -132,6 +132,6 @@ TEST(National, ProfileNumber) {
     EXPECT_NE(WriteProfileNumber(kUserProfile, "T", "n", c.value), 0);
     EXPECT_EQ(Profile("T", "n"), c.text);
   }
-  hostArmFault("writeProfileString", 1);
+  hostArmFault(FaultPoint::WriteProfileString, 1);
   EXPECT_EQ(WriteProfileNumber(kUserProfile, "T", "n", 1), 0);
 }

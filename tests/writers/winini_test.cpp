@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,19 +126,19 @@ TEST(WinIni, FailuresLeaveTheFileAsItWas) {
     const char* name;
     std::string text;
     const char* locale;
-    const char* fault;
+    std::optional<FaultPoint> fault;
   } cases[] = {
-      {"no section", "[windows]\r\nload=\r\n\r\n", "de_DE", nullptr},
-      {"other capitalisation", "[INTL]\r\niDate=1\r\n\r\n", "de_DE", nullptr},
-      {"header without CR LF", "[intl]\niDate=1\n\n", "de_DE", nullptr},
-      {"empty file", "", "de_DE", nullptr},
-      {"unknown locale", "[intl]\r\niDate=1\r\n\r\n", "xx_YY", nullptr},
-      {"replace fails", "[intl]\r\niDate=1\r\n\r\n", "de_DE", "hostReplaceFile"},
-      {"read fails", "[intl]\r\niDate=1\r\n\r\n", "de_DE", "hostReadFile"},
+      {"no section", "[windows]\r\nload=\r\n\r\n", "de_DE", std::nullopt},
+      {"other capitalisation", "[INTL]\r\niDate=1\r\n\r\n", "de_DE", std::nullopt},
+      {"header without CR LF", "[intl]\niDate=1\n\n", "de_DE", std::nullopt},
+      {"empty file", "", "de_DE", std::nullopt},
+      {"unknown locale", "[intl]\r\niDate=1\r\n\r\n", "xx_YY", std::nullopt},
+      {"replace fails", "[intl]\r\niDate=1\r\n\r\n", "de_DE", FaultPoint::ReplaceFile},
+      {"read fails", "[intl]\r\niDate=1\r\n\r\n", "de_DE", FaultPoint::ReadFile},
   };
   for (const Case& c : cases) {
     WriteFile(WinIniPath(), c.text);
-    if (c.fault) hostArmFault(c.fault, 1);
+    if (c.fault) hostArmFault(*c.fault, 1);
     EXPECT_EQ(WriteIntlWinIni(c.locale), 1) << c.name;
     hostClearFaults();
     EXPECT_EQ(ReadFile(WinIniPath()), c.text) << c.name;

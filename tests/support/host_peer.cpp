@@ -1,0 +1,91 @@
+// A second process on a host root (TAVERIN_HOST): prints what another
+// process of the user sees of the user locales and the profile, or changes
+// the user locales. What a test says was stored, it reads back through here.
+//   list                          the user locale names, one a line
+//   item NAME N                   item N of NAME, or "error RC"
+//   value NAME N                  the number of item N of NAME, or "error RC"
+//   profile APP KEY               the profile's value, or nothing and status 1
+//   make-die NAME SOURCE N VALUE  makes NAME, sets item N, and is killed
+//                                 before any commit
+//   make-commit NAME SOURCE       makes NAME and commits
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/kernel/lifecycle.h"
+#include "host/locale/locale.h"
+#include "host/locale/locale_internal.h"
+#include "host/profile/profile.h"
+
+namespace {
+
+int Item(const char* locale, int n, bool number) {
+  LocaleObject lo;
+  std::u16string name = toU16(locale);
+  int rc = openLocale(name.c_str(), &lo);
+  if (rc != 0) {
+    printf("error %d\n", rc);
+    return 0;
+  }
+  if (number) {
+    int32_t value = 0;
+    rc = queryLocaleValue(lo, n, &value);
+    if (rc != 0)
+      printf("error %d\n", rc);
+    else
+      printf("%d\n", value);
+  } else {
+    UniChar* v;
+    rc = queryLocaleItem(lo, n, &v);
+    if (rc != 0) {
+      printf("error %d\n", rc);
+    } else {
+      printf("%s\n", toUtf8(v).c_str());
+      freeHostMemory(v);
+    }
+  }
+  closeLocale(lo);
+  return 0;
+}
+
+int Run(int argc, char** argv) {
+  if (argc < 2) return 2;
+  std::string cmd = argv[1];
+  if (cmd == "list") {
+    UniChar buf[2048];
+    if (listLocales(kUserLocales, buf, 2048) != 0) return 1;
+    for (const UniChar* p = buf; *p; p += std::char_traits<char16_t>::length(p) + 1)
+      printf("%s\n", toUtf8(p).c_str());
+    return 0;
+  }
+  if ((cmd == "item" || cmd == "value") && argc == 4)
+    return Item(argv[2], atoi(argv[3]), cmd == "value");
+  if (cmd == "profile" && argc == 4) {
+    char buffer[300];
+    if (queryProfileString(kUserProfile, argv[2], argv[3], nullptr, buffer, sizeof buffer) == 0)
+      return 1;
+    fputs(buffer, stdout);
+    return 0;
+  }
+  if ((cmd == "make-die" && argc == 6) || (cmd == "make-commit" && argc == 4)) {
+    std::u16string name = toU16(argv[2]), source = toU16(argv[3]);
+    if (makeUserLocale(name.c_str(), source.c_str()) != 0) return 1;
+    if (cmd == "make-commit") return commitUserLocales() == 0 ? 0 : 1;
+    std::u16string value = toU16(argv[5]);
+    if (setUserLocaleItem(name.c_str(), atoi(argv[4]), kItemUcs, value.c_str()) != 0) return 1;
+    fflush(stdout);
+    raise(SIGKILL);
+  }
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  hostStart();
+  int status = Run(argc, argv);
+  hostEnd();
+  return status;
+}
