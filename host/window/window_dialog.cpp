@@ -586,10 +586,6 @@ HWIN hostLoadDialog(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, ui
       auto* l = static_cast<QLabel*>(made[i]->widget.data());
       l->setBuddy(made[j]->widget);
       l->setText(mnemonicToQt(toWidgetText(QString::fromStdString(rc->text))));
-      // Item views do not take their spoken name from a buddy.
-      if (made[j]->widget->accessibleName().isEmpty())
-        made[j]->widget->setAccessibleName(
-            toWidgetText(stripMnemonic(QString::fromStdString(rc->text))));
       break;
     }
   }
