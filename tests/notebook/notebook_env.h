@@ -33,6 +33,7 @@
 #include "taverin/locnote/notebook.h"
 #include "taverin/taverin/mainwin.h"
 #include "tests/support/host_root.h"
+#include "tests/support/peer.h"
 
 namespace nbtest {
 
@@ -110,17 +111,7 @@ inline std::string ChosenText(HWIN page, uint32_t id) {
 }
 
 // What a second process reads from the host root: item of locale name.
-inline std::string PeerItem(const std::string& name, int item) {
-  std::string command = std::string(LOCALE_PEER) + " item '" + name + "' " + std::to_string(item);
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "<no peer>";
-  std::string out;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  pclose(pipe);
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
+inline std::string PeerItem(const std::string& name, int item) { return peer::Item(name, item); }
 
 // Item of locale name as this process sees it, in UTF-8.
 inline std::string LocalItem(const std::u16string& name, int item) {
