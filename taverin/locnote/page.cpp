@@ -93,7 +93,9 @@ int SetFieldFromItem(HWIN page, uint32_t control, LocaleObject locale, int item)
 }
 
 void QueryFieldUcs(HWIN page, uint32_t control, UniChar* value) {
-  char text[kValueUnits] = "";
+  // 255 characters of a multi-byte code page take up to four bytes each;
+  // the conversion keeps at most 255 of them.
+  char text[kValueUnits * 4] = "";
   hostQueryItemText(page, control, text, sizeof text);
   value[0] = 0;
   ConvertToUni(displayConverter, value, text, kValueUnits, static_cast<int>(strlen(text)) + 1,

@@ -140,16 +140,17 @@ TEST(MonetaryPage, ChosenSamplesAreTheStoredFormats) {
   EXPECT_EQ(session.Stored(NegativeCurrencyFormat), "15");
 }
 
-// A symbol as long as a sample can hold (85 three-byte characters): each
-// sample is cut at a whole character and still shows what fits.
+// A symbol of 100 three-byte characters is stored whole; a sample holds 85
+// of them at most, so each is cut at a whole character and still shows what
+// fits.
 TEST(MonetaryPage, LongSymbolIsCutAtACharacter) {
   NotebookSession session(u"mon_long", u"en_US");
   ASSERT_TRUE(session.Open(hwndMonetaryWin));
   QLineEdit* symbol = Entry(hwndMonetaryWin, 206);
   ClearField(symbol);
-  Type(symbol, QString(85, QChar(0x20AC)));
+  Type(symbol, QString(100, QChar(0x20AC)));
   std::string euros;
-  for (int i = 0; i < 85; ++i) euros += "\xE2\x82\xAC";
+  for (int i = 0; i < 100; ++i) euros += "\xE2\x82\xAC";
   for (uint32_t id : {306u, 307u}) {
     for (const std::string& sample : ListTexts(hwndMonetaryWin, id)) {
       EXPECT_LE(sample.size(), 255u);
@@ -159,7 +160,7 @@ TEST(MonetaryPage, LongSymbolIsCutAtACharacter) {
       EXPECT_FALSE(QString::fromStdString(sample).contains(QChar::ReplacementCharacter));
     }
   }
-  EXPECT_EQ(ListTexts(hwndMonetaryWin, 306).at(0), euros);
+  EXPECT_EQ(ListTexts(hwndMonetaryWin, 306).at(0), euros.substr(0, 255));
   EXPECT_EQ(ListTexts(hwndMonetaryWin, 307).at(0), "(" + euros.substr(0, 252));
   session.Close();
   EXPECT_EQ(session.Stored(CurrencySymbol), euros);
