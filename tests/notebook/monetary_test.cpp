@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "taverin/common/items.h"
+#include "taverin/convert/convert.h"
 #include "tests/notebook/samples_env.h"
 
 using pagetest::ClearField;
@@ -260,6 +261,54 @@ TEST(NotebookPages, LocaleThatCannotBeReopenedEndsTheProgram) {
       EXPECT_NE(boxes.find("3006"), std::string::npos) << boxes;
     }
     EXPECT_TRUE(ended) << c.code;
+  }
+}
+
+// Without the window system's bidirectional layout each symbol of a sample
+// is put into visual order on its own, and the template keeps its places:
+// the symbol stays where the format puts it.
+TEST(MonetaryPage, SymbolsInVisualOrderWithoutBidiLayout) {
+  NotebookSession session(u"arabic", u"ar_EG", "vxbidi = no\n");
+  ASSERT_EQ(bidiEnv, 0);
+  ASSERT_TRUE(session.Open(hwndMonetaryWin));
+  LocaleObject locale = nullptr;
+  ASSERT_EQ(openLocale(session.name().c_str(), &locale), kLocaleOk);
+  LocaleConventions* conventions = nullptr;
+  ASSERT_EQ(queryLocaleConventions(locale, &conventions), kLocaleOk);
+  auto visual = [](const UniChar* value) {
+    char text[256] = "";
+    ConvertFromUni(displayConverter, value, text, sizeof text,
+                   static_cast<int>(uniStrlen(value)), 1, nullptr);
+    return std::string(text);
+  };
+  const std::string sign = visual(conventions->negativeSign);
+  const std::string symbol = visual(conventions->currencySymbol);
+  const std::string decimal = visual(conventions->monDecimalPoint) +
+                              std::string(static_cast<size_t>(conventions->fracDigits), '1');
+  const std::string thousands = visual(conventions->monThousandsSep);
+  EXPECT_NE(symbol, toUtf8(conventions->currencySymbol)) << "reordered";
+  freeLocaleConventions(conventions);
+  closeLocale(locale);
+
+  // The negative templates in the order of item 83's values.
+  const char* const templates[] = {"(c1y000x)", "sc1y000x",  "cs1y000x",  "c1y000xs",
+                                   "(1y000xc)", "s1y000xc",  "1y000xsc",  "1y000xcs",
+                                   "s1y000x c", "sc 1y000x", "1y000x cs", "c 1y000xs",
+                                   "c s1y000x", "1y000xs c", "(c 1y000x)", "(1y000x c)"};
+  const Texts shown = ListTexts(hwndMonetaryWin, 307);
+  ASSERT_EQ(shown.size(), 16u);
+  for (int i = 0; i < 16; ++i) {
+    std::string expected;
+    for (const char* t = templates[i]; *t; ++t) {
+      switch (*t) {
+        case 'x': expected += decimal; break;
+        case 'y': expected += thousands; break;
+        case 'c': expected += symbol; break;
+        case 's': expected += sign; break;
+        default: expected += *t; break;
+      }
+    }
+    EXPECT_EQ(shown[i], expected) << i;
   }
 }
 

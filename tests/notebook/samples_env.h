@@ -94,7 +94,9 @@ inline void ClearField(QWidget* widget) {
 // a page.
 class NotebookSession {
  public:
-  NotebookSession(const std::u16string& name, const std::u16string& source) : name_(name) {
+  NotebookSession(const std::u16string& name, const std::u16string& source,
+                  const std::string& extraSettings = "")
+      : session_(extraSettings), name_(name) {
     record_ = nbtest::AddUserLocale(name, source);
   }
   ~NotebookSession() { Close(); }
