@@ -123,6 +123,8 @@ class SpinWidget : public QSpinBox {
   HWIN hw_;
 };
 
+void watchNotebookKeys();
+
 class NotebookWidget : public QWidget {
  public:
   NotebookWidget(HWIN hw, QWidget* parent) : QWidget(parent), hw_(hw) {
@@ -140,6 +142,7 @@ class NotebookWidget : public QWidget {
       if (index >= 0 && index != bar->currentIndex()) turning(bar->currentIndex(), index);
     });
     QObject::connect(bar, &QTabBar::currentChanged, [this](int index) { changed(index); });
+    watchNotebookKeys();
   }
   QTabBar* bar;
   QStackedWidget* stack;
@@ -181,9 +184,48 @@ class NotebookWidget : public QWidget {
     notify(hw, kNotebookPageSelected, reinterpret_cast<MsgParam>(&t));
   }
 
+  // Ctrl+Tab and Ctrl+Page Down turn to the next page, with Shift or Page Up
+  // to the previous one; true when the key was one of them.
+  bool turnByKey(const QKeyEvent* e) {
+    int step = 0;
+    if (e->modifiers() & Qt::ControlModifier) {
+      if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_PageDown) step = 1;
+      if (e->key() == Qt::Key_Backtab || e->key() == Qt::Key_PageUp) step = -1;
+      if (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier)) step = -1;
+    }
+    const int count = bar->count();
+    if (step == 0 || count == 0) return false;
+    bar->setCurrentIndex((bar->currentIndex() + step + count) % count);
+    return true;
+  }
+
  private:
   HWIN hw_;
 };
+
+// The page keys reach the notebook from whichever control of its pages has
+// the focus, before that control (a list would take Page Down itself).
+class NotebookKeys : public QObject {
+ public:
+  bool eventFilter(QObject* target, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !target->isWidgetType()) return false;
+    for (QWidget* w = static_cast<QWidget*>(target); w != nullptr; w = w->parentWidget()) {
+      if (auto* notebook = dynamic_cast<NotebookWidget*>(w))
+        return notebook->turnByKey(static_cast<QKeyEvent*>(e));
+      if (w->isWindow()) break;
+    }
+    return false;
+  }
+};
+
+void watchNotebookKeys() {
+  static NotebookKeys* keys = [] {
+    auto* k = new NotebookKeys;
+    qApp->installEventFilter(k);
+    return k;
+  }();
+  (void)keys;
+}
 
 HWIN item(HWIN dialog, uint32_t id) {
   HWIN d = lookup(dialog);

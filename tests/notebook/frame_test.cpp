@@ -398,3 +398,35 @@ TEST(Fatal, ALocaleThatCannotBeOpenedEndsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every function of the notebook from the keyboard: pages by Ctrl+Tab and
+// Ctrl+Shift+Tab from any control, Undo and Default by their mnemonics.
+TEST(Keyboard, PagesAndCommandsFromTheKeyboard) {
+  Session session;
+  DoubleClick(AddUserLocale(u"mine", u"en_US"));
+  QWidget* frame = WidgetOf(hwndLocaleNotebook);
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  auto topPage = [] {
+    return hostNotebookPageWindow(hwndNotebook, hostNotebookTopPage(hwndNotebook));
+  };
+  ControlAs<QLineEdit>(hwndCountryWin, kListSeparator)->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(topPage(), hwndCollateWin);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(topPage(), hwndNumericWin);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                  Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(topPage(), hwndCollateWin);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(topPage(), hwndCountryWin);
+
+  EXPECT_EQ(ControlAs<QAbstractButton>(hwndLocaleNotebook, kCmdUndo)->shortcut(),
+            QKeySequence(Qt::ALT | Qt::Key_U));
+  EXPECT_EQ(ControlAs<QAbstractButton>(hwndLocaleNotebook, kCmdDefault)->shortcut(),
+            QKeySequence(Qt::ALT | Qt::Key_D));
+}
+
+}  // namespace
