@@ -336,7 +336,8 @@ TEST(NumericPage, ListSeparatorTypedOnTheCountryPage) {
 
 // The longest samples of real locales fit their list in the display font.
 TEST(NumericPage, SamplesOfRealLocalesFitTheList) {
-  for (const char16_t* locale : {u"ar_EG", u"hi_IN", u"ja_JP"}) {
+  // ne_NP has the widest currency samples of the system locales.
+  for (const char16_t* locale : {u"ar_EG", u"hi_IN", u"ja_JP", u"ne_NP"}) {
     NotebookSession session(locale, locale);
     ASSERT_TRUE(session.Open(hwndNumericWin));
     for (HWIN page : {hwndNumericWin, hwndMonetaryWin}) {
