@@ -379,6 +379,55 @@ std::string Unique(QWidget* page, QWidget* frame) {
   return letters;
 }
 
+// Every system locale's samples, with its own digits, fit the page's lists
+// in the display font that opening a locale of code page 1208 gives them.
+TEST(NumericPage, SamplesOfEverySystemLocaleFitTheLists) {
+  NotebookSession session(u"all_fit", u"en_US");
+  ASSERT_TRUE(session.Open(hwndMonetaryWin));
+  struct Shown {
+    HWIN page;
+    uint32_t id;
+    const char* const* table;
+    bool monetary;
+    int width;
+    QFont font;
+  } lists[] = {{hwndNumericWin, 305, decimalFormats, false, 0, {}},
+               {hwndMonetaryWin, 306, currencyFormats, true, 0, {}},
+               {hwndMonetaryWin, 307, negcurrencyFormats, true, 0, {}}};
+  for (Shown& list : lists) {
+    NotebookSession::TurnTo(list.page);
+    list.width = List(list.page, list.id)->viewport()->width();
+    list.font = List(list.page, list.id)->font();
+  }
+  static UniChar names[65536];
+  ASSERT_EQ(listLocales(kSystemLocales, names, 65536), kLocaleOk);
+  int checked = 0;
+  for (const UniChar* name = names; *name != 0; name += uniStrlen(name) + 1) {
+    LocaleObject locale = nullptr;
+    ASSERT_EQ(openLocale(name, &locale), kLocaleOk);
+    LocaleConventions* c = nullptr;
+    ASSERT_EQ(queryLocaleConventions(locale, &c), kLocaleOk);
+    int32_t digits = 0;
+    queryLocaleValue(locale, NumberDecimals, &digits);
+    for (const Shown& list : lists) {
+      Symbols s(list.monetary ? c->monDecimalPoint : c->decimalPoint,
+                list.monetary ? c->monThousandsSep : c->thousandsSep, c->negativeSign,
+                c->currencySymbol, list.monetary ? c->fracDigits : digits);
+      QFontMetrics metrics(list.font);
+      for (const char* const* t = list.table; *t != nullptr; ++t) {
+        char sample[kSampleBytes];
+        RenderSample(*t, s.symbols, sample, sizeof sample);
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(sample)) + 8, list.width)
+            << toUtf8(name) << " " << list.id << ": " << sample;
+      }
+    }
+    freeLocaleConventions(c);
+    closeLocale(locale);
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
 // Dialogs 108 and 109 in both languages: no label is cut, no control runs
 // off its page or into another, and the value fields are tall enough for
 // the display font that opening a locale gives them.
