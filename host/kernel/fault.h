@@ -22,6 +22,10 @@
   X(ReplaceFile, "hostReplaceFile")                   \
   X(Fopen, "hostFopen")                               \
   X(CreateTempFile, "hostCreateTempFile")             \
+  X(MakeDirs, "hostMakeDirs")                         \
+  X(CreateTempDir, "hostCreateTempDir")               \
+  X(ReplaceDir, "hostReplaceDir")                     \
+  X(RemoveTree, "hostRemoveTree")                     \
   X(OpenDevice, "hostOpenDevice")                     \
   X(DevIOCtl, "hostDevIOCtl")                         \
   X(RunProgram, "hostRunProgram")                     \

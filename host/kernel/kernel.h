@@ -134,3 +134,25 @@ uint32_t hostCloseDevice(HFILE device);
 // directory dir (program path form), exclusively and readable only by the
 // user (mode 0600). *path receives its full path.
 uint32_t hostCreateTempFile(const char* dir, const char* prefix, std::string* path);
+
+// Directory trees. These take absolute POSIX paths exactly as written: no
+// drive mapping and no matching without regard to case, since the names
+// they make are looked up by other programs that match case exactly.
+// Makes dir and every missing parent (mode 0755).
+uint32_t hostMakeDirs(const char* dir);
+// A new, empty directory (mode 0755) with a unique name beginning with
+// prefix inside dir. *path receives its full path.
+uint32_t hostCreateTempDir(const char* dir, const char* prefix, std::string* path);
+// Puts the directory from in the place of path: when path exists the two
+// are exchanged in one step and the old tree is then removed, so that path
+// is never missing and never half written. On failure path is as it was.
+uint32_t hostReplaceDir(const char* from, const char* path);
+// Removes a file or a directory tree; links are removed, not followed.
+uint32_t hostRemoveTree(const char* path);
+// The names in a directory, sorted, without "." and "..". Empty when it
+// cannot be read.
+std::vector<std::string> hostListDir(const char* dir);
+// Where the system keeps glibc's locale sources (locales/) and character
+// maps (charmaps/): the directories named by I18NPATH, then the setting
+// i18n_dir (default /usr/share/i18n), the order localedef searches in.
+std::vector<std::string> hostI18nDirs();

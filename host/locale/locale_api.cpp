@@ -235,7 +235,7 @@ int queryLocaleConventions(LocaleObject locale, LocaleConventions** conventions)
   c->pSignPosn = 1;
   static const int16_t kNeg[16][3] = {{1, 0, 0}, {1, 0, 1}, {1, 0, 4}, {1, 0, 2}, {0, 0, 0}, {0, 0, 1},
                                       {0, 0, 3}, {0, 0, 2}, {0, 1, 1}, {1, 1, 1}, {0, 1, 2}, {1, 1, 2},
-                                      {1, 1, 4}, {0, 1, 3}, {1, 1, 0}, {0, 1, 0}};
+                                      {1, 2, 4}, {0, 2, 3}, {1, 1, 0}, {0, 1, 0}};
   int32_t neg = parseItemNumber(83, d.value(83));
   if (neg < 0 || neg > 15) neg = 1;
   c->nCsPrecedes = kNeg[neg][0];

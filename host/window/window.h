@@ -586,6 +586,15 @@ enum : uint32_t { kMbidOk = 1, kMbidCancel = 2, kMbidYes = 3, kMbidNo = 4, kMbid
 // the language module's words); "" the title of the owner's window.
 uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* title,
                         uint32_t windowId, uint32_t style);
+// The same box with details the user can unfold (another program's messages,
+// say); none when details is nullptr or empty.
+uint32_t hostMessageBoxDetails(HWIN parent, HWIN owner, const char* text, const char* title,
+                               const char* details, uint32_t windowId, uint32_t style);
+
+// ---- Pointer -----------------------------------------------------------------
+// The wait pointer over all of the program's windows while a long step
+// blocks the thread; each true is ended by one false.
+void hostShowWaitPointer(bool on);
 
 // ---- Help hook -------------------------------------------------------------------
 // mode kHelpModeWindow: help for the window whose id is topic (a message

@@ -2,10 +2,12 @@
 // the commands that act on the selected locale.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "taverin/convert/convert.h"
+#include "taverin/locnote/localedef.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/locnote/writers.h"
 #include "taverin/common/globals.h"
@@ -188,6 +190,78 @@ void GenerateJava(HWIN window) {
   }
 }
 
+// The text with each "%1".."%4" replaced by the matching value.
+std::string Filled(const char* text, const std::string (&values)[4]) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    if (p[0] == '%' && p[1] >= '1' && p[1] <= '4') {
+      out += values[p[1] - '1'];
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+// The glibc export of the record's locale, under the wait pointer; a box
+// says where it went and how to use it, or why it failed.
+void MakeAvailableToLinux(HWIN window) {
+  RedrawAll();
+  ContainerRecord* record = TheRecord();
+  if (record == nullptr) {
+    ReportError(ErrorSite::GlibcNoSelection, window);
+    return;
+  }
+  const char* name = record->iconText != nullptr ? record->iconText : "";
+  GlibcExport result;
+  int rc = 1;
+  if (*name == '\0' || !IsGlibcLocaleName(name)) {
+    result.result = GlibcResult::BadName;
+  } else {
+    hostShowWaitPointer(true);
+    hostProcessPending();
+    rc = CreateGlibcLocale(name, &result);
+    hostShowWaitPointer(false);
+  }
+  RedrawAll();
+
+  std::string details;
+  for (const std::string& note : result.notes) details += note + "\n";
+  details += result.output;
+  if (rc == 0) {
+    char text[1024];
+    size_t length = hostLoadString(hmodMRI, kStrGlibcDone, text, sizeof text);
+    text[length] = '\0';
+    const std::string values[4] = {result.name, result.localePath, result.sourcePath,
+                                   result.locpath};
+    std::string shown = Filled(text, values);
+    hostMessageBoxDetails(hostDesktop(), window, shown.c_str(), "", details.c_str(),
+                          kStrGlibcDone, kMbOk | kMbHelp | kMbInformation | kMbMoveable);
+    return;
+  }
+  switch (result.result) {
+    case GlibcResult::BadName:
+      ReportError(ErrorSite::GlibcName, window, name);
+      break;
+    case GlibcResult::NoLocale:
+      ReportError(ErrorSite::GlibcLocale, window);
+      break;
+    case GlibcResult::NoLocaledef:
+      ReportError(ErrorSite::GlibcLocaledef, window);
+      break;
+    case GlibcResult::NoSources:
+      ReportError(ErrorSite::GlibcSources, window);
+      break;
+    case GlibcResult::WriteFailed:
+      ReportError(ErrorSite::GlibcWrite, window, result.locpath.c_str());
+      break;
+    default:
+      ReportError(ErrorSite::GlibcCompile, window, details.c_str());
+      break;
+  }
+}
+
 void ShowContextMenu(HWIN window, const ContainerNotice* notice) {
   ContainerRecord* record = notice != nullptr ? notice->record : nullptr;
   if (record != nullptr) hostCnrSetEmphasis(hwndCnr, record, true, kEmphSelected);
@@ -223,6 +297,10 @@ MsgResult OnCommand(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
       return 0;
     case kCmdJava:
       GenerateJava(window);
+      rememberedRecord = nullptr;
+      return 0;
+    case kCmdGlibc:
+      MakeAvailableToLinux(window);
       rememberedRecord = nullptr;
       return 0;
     case kCmdExit:
