@@ -495,11 +495,13 @@ namespace {
 
 // The Numeric and Monetary pages as a user sees them after opening a
 // locale, in both languages: each lies wholly inside the notebook's page
-// area. With TAVERIN_SCREENSHOTS=<dir> the pictures are written there
+// area, in the newer frame and in the older one. With
+// TAVERIN_SCREENSHOTS=<dir> the pictures of the newer frame are written there
 // (docs/notebook-numeric-<ll>.png, docs/notebook-monetary-<ll>.png).
 TEST(NumericPage, ShownInsideTheNotebookInBothLanguages) {
+  for (const char* version : {"", "version = 20.30\n"})
   for (const char* language : {"en_US.UTF-8", "de_DE.UTF-8"}) {
-    nbtest::Session session("", language);
+    nbtest::Session session(version, language);
     const std::string ll = std::string(language).substr(0, 2);
     nbtest::OpenCommand(nbtest::AddUserLocale(u"mine", ll == "en" ? u"en_US" : u"de_DE"));
     const struct {
@@ -515,10 +517,11 @@ TEST(NumericPage, ShownInsideTheNotebookInBothLanguages) {
       EXPECT_TRUE(frame->rect().contains(onFrame)) << language << " " << shown.file;
       for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         EXPECT_TRUE(page->rect().contains(control->geometry()))
+            << page->width() << "x" << page->height() << " "
             << language << " " << shown.file << " " << control->metaObject()->className();
       QPixmap picture = frame->grab();
       ASSERT_FALSE(picture.isNull());
-      if (const char* dir = getenv("TAVERIN_SCREENSHOTS")) {
+      if (const char* dir = getenv("TAVERIN_SCREENSHOTS"); dir != nullptr && *version == 0) {
         std::string file = std::string(dir) + "/notebook-" + shown.file + "-" + ll + ".png";
         EXPECT_TRUE(picture.save(QString::fromStdString(file), "PNG")) << file;
       }
