@@ -131,6 +131,10 @@ const std::string& hostModulePath(HMODULE module);
 using BidiLangInfoProc = int32_t (*)(int32_t, int32_t, int32_t, int32_t);
 // Its name in "VXBIDI"; the platform's own module answers non-zero.
 inline constexpr char kBidiLangInfoEntry[] = "BidiLangInfo";
+// Further entry points of "VXBIDI" that another layer of the platform
+// provides (the window system's bidirectional attributes); a later entry of
+// the same name replaces the earlier one.
+void hostAddBuiltinEntry(const char* name, void* proc);
 
 // System information.
 uint32_t hostQueryBootDrive(uint32_t* drive);  // 1 = A, 3 = C

@@ -81,9 +81,10 @@ constexpr ErrorEntry kErrors[] = {
     {S::CountryWrite, 3009, Caller, RestartClock},
     {S::CountryReopen, 3006, Caller, Fatal},
     {S::NewLocaleBase, 3006, Caller, Fatal},
-    // The dialog stays open for another name.
-    {S::NewLocaleExists, 3010, Caller, GoOn},
-    {S::NewLocaleRefused, 3021, Caller, GoOn},
+    // The dialog stays open for another name; the clock must not stay
+    // stopped behind it until some later box.
+    {S::NewLocaleExists, 3010, Caller, RestartClock},
+    {S::NewLocaleRefused, 3021, Caller, RestartClock},
     {S::NewLocaleCommit, 3009, Caller, RestartClock},
     {S::NewLocaleOpen, 3006, Caller, Fatal},
     {S::NewLocaleConverter, 3024, Caller, RestartClock},
