@@ -1,11 +1,15 @@
 // Builds the collation rules data file "taverin.dat" from ICU's CLDR
-// tailorings: for every language of the system locales (Chinese by country)
-// the tailoring is translated into java.text.RuleBasedCollator's syntax.
-// Tailorings that the Java syntax cannot express get no section; every
-// section written has been accepted by the JDK's RuleBasedCollator (the
-// checker CheckRules.java runs on the candidates).
+// tailorings: for every language of the system locales and of the
+// collation list of the language module (Chinese by country) the tailoring
+// is translated into java.text.RuleBasedCollator's syntax. Settings Java
+// has no syntax for (script order, upper case first, ignored variable
+// characters) are left out; tailorings that still cannot be expressed
+// (contexts, most special reset positions, resets to characters the Java
+// root rules lack, rules beyond a Java string constant) get no section.
+// Every section written has been accepted by the JDK's RuleBasedCollator
+// (the checker CheckRules.java runs on the candidates).
 //
-//   make_collrules <output taverin.dat> <CheckRules.java>
+//   make_collrules <output taverin.dat> <CheckRules.java> [<taverin.res>]
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
@@ -68,7 +72,10 @@ class Translator {
       } else if (c == U'&') {
         ++pos_;
         skipSpace();
-        if (pos_ < in_.size() && in_[pos_] == U'[') return fail("special reset position");
+        if (pos_ < in_.size() && in_[pos_] == U'[') {
+          if (!beforeReset()) return false;
+          continue;
+        }
         std::u32string text;
         if (!string(&text)) return false;
         out_ += u"&";
@@ -216,6 +223,43 @@ class Translator {
     }
   }
 
+  // "&[before 1]x": Java has no such reset. Its root rules hold the Latin
+  // alphabet as "<a,A<b,B ... <z,Z", and a rule reset to a letter's capital
+  // goes in after both of its cases, so the reset becomes the capital of
+  // the last letter of a to z that sorts before x in the root order. That
+  // covers the tailorings that put letters at the end of the alphabet
+  // ("[before 1]" of a letter after z) or before a letter (Turkish dotless
+  // i before i); other positions have no Java form.
+  bool beforeReset() {
+    size_t close = pos_;
+    while (close < in_.size() && in_[close] != U']') ++close;
+    std::string option;
+    for (size_t k = pos_ + 1; k < close; ++k) option += static_cast<char>(in_[k] & 0x7F);
+    if (close >= in_.size() || option != "before 1") return fail("special reset position");
+    pos_ = close + 1;
+    std::u32string text;
+    if (!string(&text)) return false;
+    UErrorCode err = U_ZERO_ERROR;
+    UCollator* root = ucol_open("", &err);
+    if (U_FAILURE(err)) return fail("no root collator");
+    ucol_setStrength(root, UCOL_PRIMARY);
+    std::u16string target;
+    for (char32_t c : text) {
+      if (c >= 0x10000) return fail("special reset position");
+      target += static_cast<char16_t>(c);
+    }
+    char16_t before = 0;
+    for (char16_t letter = u'a'; letter <= u'z'; ++letter)
+      if (ucol_strcoll(root, &letter, 1, reinterpret_cast<const UChar*>(target.data()),
+                       static_cast<int32_t>(target.size())) == UCOL_LESS)
+        before = letter;
+    ucol_close(root);
+    if (before == 0) return fail("special reset position before a");
+    out_ += u"&";
+    out_ += static_cast<char16_t>(before - u'a' + u'A');
+    return true;
+  }
+
   bool relation() {
     std::u16string op;
     if (in_[pos_] == U'=') {
@@ -290,6 +334,11 @@ class Translator {
     // No effect on the order the Java collator produces.
     if (word == "normalization" || word == "optimize" || word == "suppressContractions")
       return true;
+    // Settings the Java rules have no syntax for; the letters' own order,
+    // which the rules carry, is kept without them: the order of scripts
+    // against each other, upper case first, and variable characters
+    // ignored (Java never ignores them).
+    if (word == "reorder" || word == "caseFirst" || word == "alternate") return true;
     if (word == "import") {
       if (depth_ > 8) return fail("import too deep");
       char id[ULOC_FULLNAME_CAPACITY] = {};
@@ -352,7 +401,31 @@ std::string hexUnits(const std::u16string& s) {
   return out;
 }
 
-std::vector<Source> systemLanguages() {
+// The collation codes of the language module's collation list (list 2001,
+// pairs of display text and code; "!!" has no code).
+std::set<std::string> collationListCodes(const std::string& resourceFile) {
+  std::set<std::string> codes;
+  std::ifstream in(resourceFile);
+  std::string line;
+  bool inList = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] == '[') {
+      inList = line.rfind("[list 2001]", 0) == 0;
+      continue;
+    }
+    if (!inList) continue;
+    // "display text" "code"
+    size_t end = line.rfind('"');
+    if (end == std::string::npos || end == 0) continue;
+    size_t begin = line.rfind('"', end - 1);
+    if (begin == std::string::npos) continue;
+    std::string code = line.substr(begin + 1, end - begin - 1);
+    if (!code.empty() && code != "!!") codes.insert(code);
+  }
+  return codes;
+}
+
+std::vector<Source> systemLanguages(const std::set<std::string>& listed) {
   std::set<std::string> languages;
   for (int32_t i = 0; i < uloc_countAvailable(); ++i) {
     const char* id = uloc_getAvailable(i);
@@ -362,6 +435,8 @@ std::vector<Source> systemLanguages() {
     uloc_getLanguage(id, language, sizeof language, &err);
     if (U_SUCCESS(err) && *country && *language) languages.insert(language);
   }
+  for (const std::string& code : listed)
+    if (code.find('_') == std::string::npos) languages.insert(code);
   std::vector<Source> sources;
   for (const std::string& l : languages) {
     if (l == "zh") continue;
@@ -376,12 +451,14 @@ std::vector<Source> systemLanguages() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: %s <output taverin.dat> <CheckRules.java>\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    fprintf(stderr, "usage: %s <output taverin.dat> <CheckRules.java> [<taverin.res>]\n",
+            argv[0]);
     return 2;
   }
   std::string output = argv[1], checker = argv[2];
-  std::vector<Source> sources = systemLanguages();
+  std::vector<Source> sources =
+      systemLanguages(argc == 4 ? collationListCodes(argv[3]) : std::set<std::string>{});
 
   std::map<std::string, std::u16string> candidates;
   for (const Source& s : sources) {

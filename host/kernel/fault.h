@@ -20,8 +20,13 @@
   X(DeleteFile, "hostDeleteFile")                     \
   X(MakeDir, "hostMakeDir")                           \
   X(ReplaceFile, "hostReplaceFile")                   \
+  X(RewriteFile, "hostRewriteFile")                   \
   X(Fopen, "hostFopen")                               \
   X(CreateTempFile, "hostCreateTempFile")             \
+  X(MakeDirs, "hostMakeDirs")                         \
+  X(CreateTempDir, "hostCreateTempDir")               \
+  X(ReplaceDir, "hostReplaceDir")                     \
+  X(RemoveTree, "hostRemoveTree")                     \
   X(OpenDevice, "hostOpenDevice")                     \
   X(DevIOCtl, "hostDevIOCtl")                         \
   X(RunProgram, "hostRunProgram")                     \

@@ -237,15 +237,19 @@ uint32_t hostOpenFile(const char* path, HFILE* file, uint32_t openFlags, uint32_
     return kKernelInvalidParameter;
   }
   std::string p = hostPath(path);
+  // Only regular files are opened. A FIFO or a device is found out without
+  // waiting for a peer and without becoming the controlling terminal.
+  struct stat st;
+  if (stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kKernelAccessDenied;
   int fd;
-  do fd = open(p.c_str(), flags, 0666);
+  do fd = open(p.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return openError(errno, p);
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return kKernelAccessDenied;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   *file = fd;
   return kKernelOk;
 }
@@ -325,65 +329,6 @@ uint32_t hostMakeDir(const char* path) {
 bool hostFileExists(const char* path) {
   if (!path || !*path) return false;
   return access(hostPath(path).c_str(), F_OK) == 0;
-}
-
-uint32_t hostReplaceFile(const char* path, const void* data, size_t length) {
-  if (hostFault(FaultPoint::ReplaceFile)) return kKernelWriteFault;
-  if (!path || !*path || (!data && length)) return kKernelInvalidParameter;
-  std::string target = hostPath(path);
-  // A link stays a link: the file it points to is the one replaced.
-  if (char* real = realpath(target.c_str(), nullptr)) {
-    target = real;
-    free(real);
-  }
-  struct stat old;
-  bool hadOld = stat(target.c_str(), &old) == 0;
-  if (hadOld && !S_ISREG(old.st_mode)) return kKernelAccessDenied;
-  size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-  static std::mt19937_64 rng{std::random_device{}()};
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    char suffix[24];
-    snprintf(suffix, sizeof suffix, ".%012llx", static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
-    temp = dir + "." + base + suffix + ".new";
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return openError(errno, temp);
-  }
-  if (fd < 0) return kKernelAccessDenied;
-  auto fail = [&](uint32_t rc) {
-    close(fd);
-    unlink(temp.c_str());
-    return rc;
-  };
-  if (hadOld && fchmod(fd, old.st_mode & 07777) != 0) return fail(kKernelAccessDenied);
-  if (hadOld && geteuid() == 0 && fchown(fd, old.st_uid, old.st_gid) != 0) {
-    // Owned by root then; the mode is kept all the same.
-  }
-  size_t done = 0;
-  const char* in = static_cast<const char*>(data);
-  while (done < length) {
-    ssize_t n = write(fd, in + done, length - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(kKernelWriteFault);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0) return fail(kKernelWriteFault);
-  if (close(fd) != 0) {
-    unlink(temp.c_str());
-    return kKernelWriteFault;
-  }
-  if (rename(temp.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    unlink(temp.c_str());
-    return fromErrno(err);
-  }
-  return kKernelOk;
 }
 
 FILE* hostFopen(const char* path, const char* mode) {

@@ -65,13 +65,37 @@ uint32_t hostOpenFile(const char* path, HFILE* file, uint32_t openFlags, uint32_
                       uint32_t attributes = 0);
 uint32_t hostReadFile(HFILE file, void* buffer, size_t length, size_t* read);
 uint32_t hostWriteFile(HFILE file, const void* buffer, size_t length, size_t* written);
+// Reads from offset without moving the file's position; *read is short
+// only at the end of the file.
+uint32_t hostReadFileAt(HFILE file, uint64_t offset, void* buffer, size_t length, size_t* read);
 uint32_t hostFileSize(HFILE file, uint64_t* size);
 uint32_t hostCloseFile(HFILE file);
 uint32_t hostDeleteFile(const char* path);
 uint32_t hostMakeDir(const char* path);
 bool hostFileExists(const char* path);
-// Writes data to a new file beside path and renames it over path, keeping
-// the old file's mode. On any failure the old file is left as it was.
+// Only regular files open; anything else (a directory, a FIFO, a device)
+// is refused at once with kKernelAccessDenied.
+//
+// Replacing a file's content. A piece is length bytes of data, or, when
+// data is null, length bytes of the old file from offset.
+struct HostFilePiece {
+  const void* data;
+  uint64_t offset;
+  size_t length;
+};
+// Gives the existing regular file at path the pieces as its content; old is
+// that file open for reading (kNoFile when no piece takes from it). Refused
+// with kKernelAccessDenied when path is not a regular file or its owner's
+// write bit is clear (the mode decides, for root as well). The new content
+// goes to a new file beside path that is synced and renamed over it; where
+// the directory refuses the new file, or the file has further hard links,
+// the file is rewritten in place instead: the changed bytes are prepared
+// in full first, then written, the file cut to length and synced. The mode
+// is kept either way, and on a failure before the write the file is left as
+// it was. Leftover new files of killed runs (".<name>.<12 hex digits>.new",
+// older than a minute, the caller's own) beside path are removed.
+uint32_t hostRewriteFile(const char* path, HFILE old, const HostFilePiece* pieces, size_t count);
+// hostRewriteFile with data as the whole content; a missing file is made.
 uint32_t hostReplaceFile(const char* path, const void* data, size_t length);
 // A C stream on a program path.
 FILE* hostFopen(const char* path, const char* mode);
@@ -107,6 +131,10 @@ const std::string& hostModulePath(HMODULE module);
 using BidiLangInfoProc = int32_t (*)(int32_t, int32_t, int32_t, int32_t);
 // Its name in "VXBIDI"; the platform's own module answers non-zero.
 inline constexpr char kBidiLangInfoEntry[] = "BidiLangInfo";
+// Further entry points of "VXBIDI" that another layer of the platform
+// provides (the window system's bidirectional attributes); a later entry of
+// the same name replaces the earlier one.
+void hostAddBuiltinEntry(const char* name, void* proc);
 
 // System information.
 uint32_t hostQueryBootDrive(uint32_t* drive);  // 1 = A, 3 = C
@@ -130,3 +158,25 @@ uint32_t hostCloseDevice(HFILE device);
 // directory dir (program path form), exclusively and readable only by the
 // user (mode 0600). *path receives its full path.
 uint32_t hostCreateTempFile(const char* dir, const char* prefix, std::string* path);
+
+// Directory trees. These take absolute POSIX paths exactly as written: no
+// drive mapping and no matching without regard to case, since the names
+// they make are looked up by other programs that match case exactly.
+// Makes dir and every missing parent (mode 0755).
+uint32_t hostMakeDirs(const char* dir);
+// A new, empty directory (mode 0755) with a unique name beginning with
+// prefix inside dir. *path receives its full path.
+uint32_t hostCreateTempDir(const char* dir, const char* prefix, std::string* path);
+// Puts the directory from in the place of path: when path exists the two
+// are exchanged in one step and the old tree is then removed, so that path
+// is never missing and never half written. On failure path is as it was.
+uint32_t hostReplaceDir(const char* from, const char* path);
+// Removes a file or a directory tree; links are removed, not followed.
+uint32_t hostRemoveTree(const char* path);
+// The names in a directory, sorted, without "." and "..". Empty when it
+// cannot be read.
+std::vector<std::string> hostListDir(const char* dir);
+// Where the system keeps glibc's locale sources (locales/) and character
+// maps (charmaps/): the directories named by I18NPATH, then the setting
+// i18n_dir (default /usr/share/i18n), the order localedef searches in.
+std::vector<std::string> hostI18nDirs();

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "host/kernel/fault.h"
@@ -185,6 +187,15 @@ std::vector<std::string> moduleDirs() {
   return dirs;
 }
 
+std::map<std::string, void*>& builtinEntries() {
+  static std::map<std::string, void*> entries;
+  return entries;
+}
+std::mutex& builtinLock() {
+  static std::mutex m;
+  return m;
+}
+
 bool isBuiltinName(const char* name) {
   return strcasecmp(name, "VXBIDI") == 0 || strcasecmp(name, "VXBIDI.DLL") == 0;
 }
@@ -250,6 +261,12 @@ uint32_t hostLoadModule(const char* nameOrPath, HMODULE* module, char* failName,
   return kKernelOk;
 }
 
+void hostAddBuiltinEntry(const char* name, void* proc) {
+  if (!name || !*name || !proc) return;
+  std::lock_guard<std::mutex> lock(builtinLock());
+  builtinEntries()[name] = proc;
+}
+
 uint32_t hostQueryProcAddr(HMODULE module, const char* name, void** proc) {
   if (!proc) return kKernelInvalidParameter;
   *proc = nullptr;
@@ -261,7 +278,11 @@ uint32_t hostQueryProcAddr(HMODULE module, const char* name, void** proc) {
       *proc = reinterpret_cast<void*>(&BidiLangInfo);
       return kKernelOk;
     }
-    return kKernelProcNotFound;
+    std::lock_guard<std::mutex> lock(builtinLock());
+    auto it = builtinEntries().find(name);
+    if (it == builtinEntries().end()) return kKernelProcNotFound;
+    *proc = it->second;
+    return kKernelOk;
   }
   if (!module->library) return kKernelProcNotFound;
   void* p = dlsym(module->library, name);

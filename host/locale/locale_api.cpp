@@ -28,14 +28,17 @@ std::u16string copyName(const UniChar* name) {
 }
 
 // The name of the default locale: what the environment names, without
-// codeset and modifier.
+// codeset and modifier. "C" and "POSIX" (C.UTF-8 too) name no locale of a
+// country: they are what a system without a chosen locale reports, and
+// give en_US like an environment that names none.
 std::u16string defaultLocaleName() {
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = getenv(var);
     if (!v || !*v) continue;
     std::string cut(v, strcspn(v, ".@"));
     if (cut.empty()) continue;
-    std::u16string name = cut == "POSIX" ? std::u16string(u"C") : toU16(cut);
+    if (cut == "C" || cut == "POSIX") break;
+    std::u16string name = toU16(cut);
     if (name.size() <= static_cast<size_t>(kMaxLocaleName) &&
         (findUserLocale(name) || findSystemLocale(name) >= 0))
       return name;
@@ -235,7 +238,7 @@ int queryLocaleConventions(LocaleObject locale, LocaleConventions** conventions)
   c->pSignPosn = 1;
   static const int16_t kNeg[16][3] = {{1, 0, 0}, {1, 0, 1}, {1, 0, 4}, {1, 0, 2}, {0, 0, 0}, {0, 0, 1},
                                       {0, 0, 3}, {0, 0, 2}, {0, 1, 1}, {1, 1, 1}, {0, 1, 2}, {1, 1, 2},
-                                      {1, 1, 4}, {0, 1, 3}, {1, 1, 0}, {0, 1, 0}};
+                                      {1, 2, 4}, {0, 2, 3}, {1, 1, 0}, {0, 1, 0}};
   int32_t neg = parseItemNumber(83, d.value(83));
   if (neg < 0 || neg > 15) neg = 1;
   c->nCsPrecedes = kNeg[neg][0];

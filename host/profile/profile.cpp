@@ -69,6 +69,21 @@ void createDefaultWinIni() {
   if (!ok) unlink(file.c_str());
 }
 
+// A profile that another process holds locked is waited for a few seconds
+// at most. The wait counts over the calls that fail one after another, so
+// that a run writing thirty keys gives up once instead of thirty times;
+// the next success starts the count afresh.
+constexpr int kBusyBudgetMs = 3000;
+int busyWaitedMs = 0;
+
+int busyWait(void*, int count) {
+  if (busyWaitedMs >= kBusyBudgetMs) return 0;
+  int step = count < 5 ? 5 : 50;
+  usleep(static_cast<useconds_t>(step) * 1000);
+  busyWaitedMs += step;
+  return 1;
+}
+
 class Store {
  public:
   enum Sql { kSelect, kInsert, kDeleteKey, kDeleteApp, kSqlCount };
@@ -130,7 +145,7 @@ class Store {
       db_ = nullptr;
       return;
     }
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_handler(db_, busyWait, nullptr);
     // WAL with NORMAL sync: each write is atomic without an fsync per key.
     // A short batch run leaves the checkpoint to a later one; the small
     // limit keeps the log, and reading it back on open, short.
@@ -213,6 +228,7 @@ void releaseProfile() {
   Store& s = store();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.close();
+  busyWaitedMs = 0;
 }
 
 [[maybe_unused]] const bool kProfileReleased = hostAtEnd(releaseProfile);
@@ -275,7 +291,9 @@ size_t queryProfileString(HINI profile, const char* app, const char* key, const 
     StatementUse use{st};
     sqlite3_bind_text(st, 1, app, -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, key, -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) {
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) busyWaitedMs = 0;
+    if (rc == SQLITE_ROW) {
       const unsigned char* text = sqlite3_column_text(st, 0);
       int bytes = sqlite3_column_bytes(st, 0);
       if (text && bytes > 0) {
@@ -305,5 +323,7 @@ int writeProfileString(HINI profile, const char* app, const char* key, const cha
   sqlite3_bind_text(st, 1, app, -1, SQLITE_TRANSIENT);
   if (key) sqlite3_bind_text(st, 2, key, -1, SQLITE_TRANSIENT);
   if (key && value) sqlite3_bind_text(st, 3, value, -1, SQLITE_TRANSIENT);
-  return sqlite3_step(st) == SQLITE_DONE ? 1 : 0;
+  if (sqlite3_step(st) != SQLITE_DONE) return 0;
+  busyWaitedMs = 0;
+  return 1;
 }

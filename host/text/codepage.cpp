@@ -14,7 +14,10 @@
 #include <vector>
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
 #include "host/kernel/fault.h"
@@ -26,6 +29,13 @@ struct ConverterRec {
   UConverter* cnv = nullptr;
   uint32_t codepage = 0;
   size_t substitutions = 0;  // counted by the to-Unicode callback
+  // From UCS-2: characters written as a near one, and as "?".
+  size_t bestFit = 0;
+  size_t lost = 0;
+  // A second converter of the same code page, which the from-Unicode
+  // callback asks whether a character can be written (a converter cannot
+  // be used from within its own callback). Opened on first need.
+  UConverter* probe = nullptr;
   // asciiSame[c]: byte c and U+00c map to each other; copied without ICU.
   bool asciiFast = false;
   bool asciiAll = false;  // every ASCII unit does: a block copies at once
@@ -147,6 +157,104 @@ void countingToUCallback(const void* context, UConverterToUnicodeArgs* args,
   UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, reason, err);
 }
 
+// The bytes the code page has for text, by its table and its fallbacks;
+// false when it lacks any character of it.
+bool probeWrite(ConverterRec* rec, const UChar* text, int32_t length, char* out, size_t room,
+                int32_t* written) {
+  if (rec->probe == nullptr) {
+    UErrorCode err = U_ZERO_ERROR;
+    const char* name = ucnv_getName(rec->cnv, &err);
+    if (U_FAILURE(err)) return false;
+    err = U_ZERO_ERROR;
+    rec->probe = ucnv_open(name, &err);
+    if (U_FAILURE(err) || rec->probe == nullptr) {
+      if (rec->probe) ucnv_close(rec->probe);
+      rec->probe = nullptr;
+      return false;
+    }
+    ucnv_setFallback(rec->probe, true);
+    err = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(rec->probe, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+  }
+  UErrorCode err = U_ZERO_ERROR;
+  ucnv_resetFromUnicode(rec->probe);
+  int32_t n = ucnv_fromUChars(rec->probe, out, static_cast<int32_t>(room), text, length, &err);
+  if (U_FAILURE(err) || err == U_STRING_NOT_TERMINATED_WARNING || n <= 0) return false;
+  *written = n;
+  return true;
+}
+
+bool isSpaceLike(UChar32 c) {
+  return c == 0x202F || c == 0x2009 || c == 0x2007 || u_charType(c) == U_SPACE_SEPARATOR;
+}
+
+// The near form of a character the code page lacks: a space for a space,
+// else its compatibility decomposition without the marks the code page
+// cannot write. Empty when there is none.
+int32_t bestFit(ConverterRec* rec, UChar32 c, char* out, size_t room) {
+  int32_t n = 0;
+  if (isSpaceLike(c)) {
+    static const UChar kNoBreak[] = {0x00A0};
+    static const UChar kSpace[] = {0x0020};
+    bool keepsNoBreak = c == 0x202F || c == 0x2007 || c == 0x2009;
+    if (keepsNoBreak && probeWrite(rec, kNoBreak, 1, out, room, &n)) return n;
+    if (probeWrite(rec, kSpace, 1, out, room, &n)) return n;
+    return 0;
+  }
+  UErrorCode err = U_ZERO_ERROR;
+  const UNormalizer2* nfkd = unorm2_getNFKDInstance(&err);
+  if (U_FAILURE(err)) return 0;
+  UChar in[2];
+  int32_t inLength = 0;
+  U16_APPEND_UNSAFE(in, inLength, c);
+  UChar parts[32];
+  err = U_ZERO_ERROR;
+  int32_t partCount = unorm2_normalize(nfkd, in, inLength, parts, 32, &err);
+  if (U_FAILURE(err) || partCount <= 0 || (partCount == inLength && parts[0] == in[0])) return 0;
+  size_t used = 0;
+  bool base = false;
+  for (int32_t i = 0; i < partCount;) {
+    UChar32 part;
+    int32_t start = i;
+    U16_NEXT(parts, i, partCount, part);
+    int32_t got = 0;
+    if (probeWrite(rec, parts + start, i - start, out + used, room - used, &got)) {
+      used += static_cast<size_t>(got);
+      base = base || u_charType(part) != U_NON_SPACING_MARK;
+    } else if (u_charType(part) != U_NON_SPACING_MARK) {
+      return 0;
+    }
+  }
+  return base ? static_cast<int32_t>(used) : 0;
+}
+
+// Characters the code page lacks: the near form where there is one, else
+// "?", never the code page's own substitution byte (a control character in
+// most PC and Windows code pages, a user-defined code in some).
+void bestFitFromUCallback(const void* context, UConverterFromUnicodeArgs* args,
+                          const UChar* codeUnits, int32_t length, UChar32 codePoint,
+                          UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason > UCNV_IRREGULAR) return;
+  auto* rec = static_cast<ConverterRec*>(const_cast<void*>(context));
+  (void)codeUnits;
+  (void)length;
+  char bytes[64];
+  int32_t n = reason == UCNV_UNASSIGNED ? bestFit(rec, codePoint, bytes, sizeof bytes) : 0;
+  if (n > 0) {
+    ++rec->bestFit;
+  } else {
+    static const UChar kQuestion[] = {0x003F};
+    ++rec->lost;
+    if (!probeWrite(rec, kQuestion, 1, bytes, sizeof bytes, &n)) {
+      *err = U_ZERO_ERROR;
+      ucnv_cbFromUWriteSub(args, 0, err);
+      return;
+    }
+  }
+  *err = U_ZERO_ERROR;
+  ucnv_cbFromUWriteBytes(args, bytes, n, 0, err);
+}
+
 // "IBM-850", "ibm-850" or "850" (any case), modifier already removed.
 bool parseCodepageName(const std::string& name, uint32_t* codepage) {
   std::string digits = name;
@@ -253,7 +361,7 @@ int openConverter(const char* icuName, uint32_t codepage, Converter* converter) 
   err = U_ZERO_ERROR;
   ucnv_setToUCallBack(cnv, countingToUCallback, rec, nullptr, nullptr, &err);
   err = U_ZERO_ERROR;
-  ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &err);
+  ucnv_setFromUCallBack(cnv, bestFitFromUCallback, rec, nullptr, nullptr, &err);
   rec->asciiFast = cachedAsciiSame(cnv, rec->asciiSame);
   rec->asciiAll = rec->asciiFast && std::all_of(rec->asciiSame, rec->asciiSame + 128,
                                                  [](bool same) { return same; });
@@ -307,6 +415,7 @@ int createConverter(const UniChar* name, Converter* converter) {
 int freeConverter(Converter converter) {
   if (converter == nullptr) return kLocaleBadArgument;
   ucnv_close(converter->cnv);
+  if (converter->probe) ucnv_close(converter->probe);
   delete converter;
   return kLocaleOk;
 }
@@ -550,6 +659,8 @@ namespace {
 // when the code page does not copy ASCII).
 int fromUcsKnown(Converter converter, const UniChar* source, size_t length, size_t ascii,
                  char* target, size_t targetSize) {
+  converter->bestFit = 0;
+  converter->lost = 0;
   // An ASCII prefix is copied; it is whole characters, so the rest can be
   // converted (and cut) on its own.
   if (converter->asciiFast || length == 0) {
@@ -596,6 +707,8 @@ int fromUcsKnown(Converter converter, const UniChar* source, size_t length, size
   std::vector<char> whole(maxBytes);
   std::vector<int32_t> offsets(maxBytes);
   ucnv_resetFromUnicode(cnv);
+  converter->bestFit = 0;
+  converter->lost = 0;
   src = source;
   dst = whole.data();
   err = U_ZERO_ERROR;
@@ -624,6 +737,22 @@ int convertStringFromUcs(Converter converter, const UniChar* source, char* targe
   if (converter->asciiFast) ascii = unitsBelow(source, 0x80);
   const size_t length = source[ascii] == 0 ? ascii : ascii + u_strlen(source + ascii);
   return fromUcsKnown(converter, source, length, ascii, target, targetSize);
+}
+
+int convertStringFromUcs(Converter converter, const UniChar* source, char* target,
+                         size_t targetSize, UcsSubstitutions* counts) {
+  if (counts) *counts = UcsSubstitutions{};
+  int rc = convertStringFromUcs(converter, source, target, targetSize);
+  if (counts && converter) *counts = UcsSubstitutions{converter->bestFit, converter->lost};
+  return rc;
+}
+
+bool converterCanWrite(Converter converter, UniChar c) {
+  if (converter == nullptr || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  char bytes[8];
+  int32_t n = 0;
+  const UChar text[1] = {c};
+  return probeWrite(converter, text, 1, bytes, sizeof bytes, &n);
 }
 
 int convertStringFromUcsBelow(Converter converter, const UniChar* source, char* target,

@@ -45,6 +45,20 @@ int convertToUcs(Converter converter, const char** source, size_t* sourceLeft,
 // targetSize bytes; cut at a character boundary when it does not fit.
 int convertStringFromUcs(Converter converter, const UniChar* source, char* target,
                          size_t targetSize);
+// Characters the code page lacks are written in their nearest form: the
+// converter's own fallbacks; U+202F, U+2009 and U+2007 as U+00A0 where the
+// code page has it, else (like every other space) as a blank; the
+// compatibility decomposition, without the marks it cannot write. Only a
+// character without any of these becomes "?". counts tells how many took
+// each way.
+struct UcsSubstitutions {
+  size_t bestFit;
+  size_t lost;  // written as "?"
+};
+int convertStringFromUcs(Converter converter, const UniChar* source, char* target,
+                         size_t targetSize, UcsSubstitutions* counts);
+// Whether the code page has c (by its table or a fallback of its own).
+bool converterCanWrite(Converter converter, UniChar c);
 // convertToUcs that also stores in *unitBits the bitwise OR of the units it
 // wrote (0 when none), so that a caller can tell without a scan of its own
 // that every unit lies below some value.

@@ -316,6 +316,29 @@ HPS hostGetPS(HWIN window);
 void hostReleasePS(HPS ps);
 HWIN hostPSWindow(HPS ps);
 
+// Bidirectional attributes of a presentation space. They are reached only
+// through the entry points of the platform's own module "VXBIDI"
+// (hostLoadModule, hostQueryProcAddr with the names below), so that a
+// program without that module (setting vxbidi = no) simply skips them.
+// The module has them once the window system is up (hostConnect).
+// The attributes belong to the window of the presentation space and stay
+// with it after the presentation space is released. Entry fields honour
+// them; other windows keep them without effect.
+//   kBidiAttrDefault (0): the toolkit lays the field's text out itself
+//     (the bidirectional algorithm, paragraph direction from the text).
+//   kBidiAttrStoredOrder (256): the field shows its text in stored order,
+//     left to right, without reordering, as every control does with
+//     vxbidi = no. Text of the code pages 862 and 864 is held in visual
+//     order already and wants this.
+enum : uint32_t { kBidiAttrDefault = 0, kBidiAttrStoredOrder = 256 };
+// The attributes of ps's window; 0 for an unknown presentation space.
+using BidiQueryAttrProc = uint32_t (*)(HPS ps);
+// Sets them; a field shows its current text again in the new order without
+// reporting a change. Returns 0, or 1 for an unknown presentation space.
+using BidiSetAttrProc = int32_t (*)(HPS ps, uint32_t attributes);
+inline constexpr char kBidiQueryAttrEntry[] = "BidiQueryAttributes";
+inline constexpr char kBidiSetAttrEntry[] = "BidiSetAttributes";
+
 // Writing systems a font covers.
 enum : uint32_t {
   kFontLatin = 0x0001,
@@ -415,6 +438,11 @@ size_t hostListItemTextLength(HWIN dialog, uint32_t id, int index);
 int hostListCount(HWIN dialog, uint32_t id);
 bool hostListDeleteAll(HWIN dialog, uint32_t id);
 bool hostListDelete(HWIN dialog, uint32_t id, int index);
+// Emphasis of one entry of a list box: shown in bold while on. The entry's
+// text is unchanged (look-ups by text still match). Cleared entries and
+// entries inserted later start without it.
+bool hostListSetEmphasis(HWIN dialog, uint32_t id, int index, bool on);
+bool hostListQueryEmphasis(HWIN dialog, uint32_t id, int index);
 
 // Spin buttons: over a text array or a numeric range.
 bool hostSpinSetArray(HWIN dialog, uint32_t id, const char* const* texts, int count);
@@ -558,6 +586,15 @@ enum : uint32_t { kMbidOk = 1, kMbidCancel = 2, kMbidYes = 3, kMbidNo = 4, kMbid
 // the language module's words); "" the title of the owner's window.
 uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* title,
                         uint32_t windowId, uint32_t style);
+// The same box with details the user can unfold (another program's messages,
+// say); none when details is nullptr or empty.
+uint32_t hostMessageBoxDetails(HWIN parent, HWIN owner, const char* text, const char* title,
+                               const char* details, uint32_t windowId, uint32_t style);
+
+// ---- Pointer -----------------------------------------------------------------
+// The wait pointer over all of the program's windows while a long step
+// blocks the thread; each true is ended by one false.
+void hostShowWaitPointer(bool on);
 
 // ---- Help hook -------------------------------------------------------------------
 // mode kHelpModeWindow: help for the window whose id is topic (a message

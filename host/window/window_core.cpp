@@ -297,6 +297,7 @@ std::string encode(const QString& q, uint32_t cp) {
 namespace hostwin {
 
 void ensureApp() {
+  registerBidiEntries();
   if (QCoreApplication::instance()) return;
   static int argc = 1;
   static char arg0[] = "taverin";

@@ -123,6 +123,8 @@ class SpinWidget : public QSpinBox {
   HWIN hw_;
 };
 
+void watchNotebookKeys();
+
 class NotebookWidget : public QWidget {
  public:
   NotebookWidget(HWIN hw, QWidget* parent) : QWidget(parent), hw_(hw) {
@@ -140,6 +142,7 @@ class NotebookWidget : public QWidget {
       if (index >= 0 && index != bar->currentIndex()) turning(bar->currentIndex(), index);
     });
     QObject::connect(bar, &QTabBar::currentChanged, [this](int index) { changed(index); });
+    watchNotebookKeys();
   }
   QTabBar* bar;
   QStackedWidget* stack;
@@ -181,9 +184,48 @@ class NotebookWidget : public QWidget {
     notify(hw, kNotebookPageSelected, reinterpret_cast<MsgParam>(&t));
   }
 
+  // Ctrl+Tab and Ctrl+Page Down turn to the next page, with Shift or Page Up
+  // to the previous one; true when the key was one of them.
+  bool turnByKey(const QKeyEvent* e) {
+    int step = 0;
+    if (e->modifiers() & Qt::ControlModifier) {
+      if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_PageDown) step = 1;
+      if (e->key() == Qt::Key_Backtab || e->key() == Qt::Key_PageUp) step = -1;
+      if (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier)) step = -1;
+    }
+    const int count = bar->count();
+    if (step == 0 || count == 0) return false;
+    bar->setCurrentIndex((bar->currentIndex() + step + count) % count);
+    return true;
+  }
+
  private:
   HWIN hw_;
 };
+
+// The page keys reach the notebook from whichever control of its pages has
+// the focus, before that control (a list would take Page Down itself).
+class NotebookKeys : public QObject {
+ public:
+  bool eventFilter(QObject* target, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !target->isWidgetType()) return false;
+    for (QWidget* w = static_cast<QWidget*>(target); w != nullptr; w = w->parentWidget()) {
+      if (auto* notebook = dynamic_cast<NotebookWidget*>(w))
+        return notebook->turnByKey(static_cast<QKeyEvent*>(e));
+      if (w->isWindow()) break;
+    }
+    return false;
+  }
+};
+
+void watchNotebookKeys() {
+  static NotebookKeys* keys = [] {
+    auto* k = new NotebookKeys;
+    qApp->installEventFilter(k);
+    return k;
+  }();
+  (void)keys;
+}
 
 HWIN item(HWIN dialog, uint32_t id) {
   HWIN d = lookup(dialog);
@@ -233,8 +275,8 @@ bool takesFocus(Ctl k) {
   }
 }
 
-int entryMaxLength(size_t limit) {
-  size_t marks = bidiLayout() ? 0 : 2;
+int entryMaxLength(size_t limit, HWIN entry = nullptr) {
+  size_t marks = storedOrder(entry) ? 2 : 0;
   return static_cast<int>(std::min<size_t>(limit + marks, INT_MAX));
 }
 
@@ -445,7 +487,7 @@ QString controlText(HWIN hw) {
       QString t = fromWidgetText(l->text());
       return l->buddy() ? mnemonicFromQt(t) : t;
     }
-    case Ctl::Entry: return fromWidgetText(static_cast<QLineEdit*>(w)->text());
+    case Ctl::Entry: return fromEntryText(hw, static_cast<QLineEdit*>(w)->text());
     case Ctl::Mle: return fromWidgetText(static_cast<QPlainTextEdit*>(w)->toPlainText());
     case Ctl::Combo: return fromWidgetText(static_cast<QComboBox*>(w)->currentText());
     case Ctl::Spin: return static_cast<QSpinBox*>(w)->text();
@@ -470,7 +512,7 @@ bool setControlText(HWIN hw, const QString& text) {
       if (hw->labelled) setLabelName(hw->labelled, text, l->buddy() != nullptr);
       return true;
     }
-    case Ctl::Entry: static_cast<QLineEdit*>(w)->setText(toWidgetText(text)); return true;
+    case Ctl::Entry: static_cast<QLineEdit*>(w)->setText(toEntryText(hw, text)); return true;
     case Ctl::Mle: static_cast<QPlainTextEdit*>(w)->setPlainText(toWidgetText(text)); return true;
     case Ctl::Combo: {
       auto* c = static_cast<QComboBox*>(w);
@@ -674,7 +716,7 @@ bool hostSetItemTextLimit(HWIN dialog, uint32_t id, size_t limit) {
   HWIN c = item(dialog, id);
   if (!c) return false;
   c->textLimit = limit;
-  if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->setMaxLength(entryMaxLength(limit));
+  if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->setMaxLength(entryMaxLength(limit, c));
   else if (c->ctl == Ctl::Combo && static_cast<QComboBox*>(c->widget.data())->lineEdit())
     static_cast<QComboBox*>(c->widget.data())->lineEdit()->setMaxLength(entryMaxLength(limit));
   else if (c->ctl != Ctl::Mle) return false;
@@ -719,10 +761,15 @@ int listCount(HWIN c) {
   return 0;
 }
 
-// The text of one entry as the program sees it; index must be valid.
+// One entry's text; null when there is no such entry. Readers look entries
+// up one by one, so this must not copy the whole list.
 QString listText(HWIN c, int index) {
-  if (auto* l = qobject_cast<QListWidget*>(c->widget)) return fromWidgetText(l->item(index)->text());
-  return fromWidgetText(static_cast<QComboBox*>(c->widget.data())->itemText(index));
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    if (index < l->count()) return fromWidgetText(l->item(index)->text());
+  } else if (auto* cb = qobject_cast<QComboBox*>(c->widget)) {
+    if (index < cb->count()) return fromWidgetText(cb->itemText(index));
+  }
+  return QString();
 }
 
 // Before the first entry that sorts after the text: a list filled in order
@@ -735,6 +782,9 @@ int sortedPosition(HWIN c, const QString& t, bool ascending) {
   }
   return n;
 }
+
+// Where an entry keeps its emphasis (hostListSetEmphasis).
+constexpr int kEmphasisRole = Qt::UserRole + 1;
 
 HWIN listItem(HWIN dialog, uint32_t id) {
   HWIN c = item(dialog, id);
@@ -808,13 +858,13 @@ int hostListCursor(HWIN dialog, uint32_t id) {
 size_t hostListItemText(HWIN dialog, uint32_t id, int index, char* buffer, size_t size) {
   if (buffer && size) buffer[0] = '\0';
   HWIN c = listItem(dialog, id);
-  if (!c || index < 0 || index >= listCount(c)) return 0;
+  if (!c || index < 0 || index >= hostListCount(dialog, id)) return 0;
   return toQueueBuffer(listText(c, index), buffer, size);
 }
 
 size_t hostListItemTextLength(HWIN dialog, uint32_t id, int index) {
   HWIN c = listItem(dialog, id);
-  if (!c || index < 0 || index >= listCount(c)) return 0;
+  if (!c || index < 0 || index >= hostListCount(dialog, id)) return 0;
   return toQueue(listText(c, index)).size();
 }
 
@@ -853,6 +903,29 @@ bool hostListDelete(HWIN dialog, uint32_t id, int index) {
     keepComboChoice(cb, [&] { cb->removeItem(index); });
   }
   return true;
+}
+
+bool hostListSetEmphasis(HWIN dialog, uint32_t id, int index, bool on) {
+  HWIN c = ctlItem(dialog, id, Ctl::ListBox);
+  auto* l = c ? qobject_cast<QListWidget*>(c->widget) : nullptr;
+  if (!l || index < 0 || index >= l->count()) return false;
+  QListWidgetItem* entry = l->item(index);
+  if (entry->data(kEmphasisRole).toBool() == on) return true;
+  entry->setData(kEmphasisRole, on);
+  if (on) {
+    QFont f = l->font();
+    f.setBold(true);
+    entry->setFont(f);
+  } else {
+    entry->setData(Qt::FontRole, QVariant());
+  }
+  return true;
+}
+
+bool hostListQueryEmphasis(HWIN dialog, uint32_t id, int index) {
+  HWIN c = ctlItem(dialog, id, Ctl::ListBox);
+  auto* l = c ? qobject_cast<QListWidget*>(c->widget) : nullptr;
+  return l && index >= 0 && index < l->count() && l->item(index)->data(kEmphasisRole).toBool();
 }
 
 // ---- Spin buttons -----------------------------------------------------------------------

@@ -74,6 +74,7 @@ struct HostWindow {
   QStringList spinTexts;       // spin over a text array
   bool spinArray = false;
   uint32_t alignment = kAlignLeft;
+  uint32_t bidiAttr = kBidiAttrDefault;  // entry fields: kBidiAttr*
   QButtonGroup* radioGroup = nullptr;
   // notebook
   std::vector<hostwin::NotebookPage> pages;
@@ -166,6 +167,13 @@ size_t toQueueBuffer(const QString& text, char* buffer, size_t size);
 QString toWidgetText(const QString& text);
 QString fromWidgetText(const QString& text);
 bool bidiLayout();
+// An entry field's text with its bidirectional attributes (window_bidi.cpp):
+// stored order when the toolkit lays out nothing or the field asks for it.
+bool storedOrder(HWIN entry);
+QString toEntryText(HWIN entry, const QString& text);
+QString fromEntryText(HWIN entry, const QString& text);
+// Adds the attribute entry points to the platform's "VXBIDI" module.
+void registerBidiEntries();
 // ~ mnemonics to the toolkit's & and back.
 QString mnemonicToQt(const QString& text);
 QString mnemonicFromQt(const QString& text);

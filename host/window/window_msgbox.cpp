@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -66,12 +68,11 @@ QString boxText(const QString& text) {
   return lines.join(u'\n');
 }
 
-}  // namespace
-
-uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* title,
-                        uint32_t windowId, uint32_t style) {
+uint32_t messageBox(HWIN parent, HWIN owner, const char* text, const char* title,
+                    const char* details, uint32_t windowId, uint32_t style) {
   ensureApp();
   QString body = fromQueue(text ? text : "");
+  QString more = details && *details ? fromQueue(details) : QString();
   QString head = title ? fromQueue(title) : defaultTitle(style);
   if (title && head.isEmpty()) head = ownerTitle(owner);
   uint32_t buttonsKind = style & 0x000F;
@@ -86,7 +87,8 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
                  "messagebox id=" + std::to_string(windowId) + " owner=" + describeWindow(owner) +
                      " icon=" + iconName(style) + " buttons=" + buttons +
                      " title=" + (title ? escaped(head) : std::string("(default)")) +
-                     " text=" + escaped(body));
+                     " text=" + escaped(body) +
+                     (more.isEmpty() ? std::string() : " details=" + escaped(more)));
     return answer;
   }
 
@@ -118,6 +120,14 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
   label->setWordWrap(true);
   row->addWidget(label, 1);
   lay->addLayout(row);
+  QPlainTextEdit* detailView = nullptr;
+  if (!more.isEmpty()) {
+    detailView = new QPlainTextEdit(more, &box);
+    detailView->setReadOnly(true);
+    detailView->setAccessibleName(hostText("&Details").remove(u'&'));
+    detailView->setVisible(false);
+    lay->addWidget(detailView);
+  }
   auto* buttonRow = new QHBoxLayout;
   buttonRow->addStretch(1);
   auto add = [&](const QString& t, int result) {
@@ -145,8 +155,36 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
       hostCallHelpHook(kHelpModeWindow, static_cast<int32_t>(windowId), 0, &pos);
     });
   }
+  if (detailView) {
+    auto* toggle = new QPushButton(hostText("&Details"), &box);
+    toggle->setAutoDefault(false);
+    toggle->setCheckable(true);
+    buttonRow->insertWidget(0, toggle);
+    QObject::connect(toggle, &QPushButton::toggled, detailView, &QWidget::setVisible);
+  }
   lay->addLayout(buttonRow);
   int r = box.exec();
   if (r == QDialog::Rejected) r = buttonsKind == kMbOk ? kMbidOk : buttonsKind == kMbYesNo ? kMbidNo : kMbidCancel;
   return static_cast<uint32_t>(r);
+}
+
+}  // namespace
+
+uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* title,
+                        uint32_t windowId, uint32_t style) {
+  return messageBox(parent, owner, text, title, nullptr, windowId, style);
+}
+
+uint32_t hostMessageBoxDetails(HWIN parent, HWIN owner, const char* text, const char* title,
+                               const char* details, uint32_t windowId, uint32_t style) {
+  return messageBox(parent, owner, text, title, details, windowId, style);
+}
+
+void hostShowWaitPointer(bool on) {
+  ensureApp();
+  appendRecord("pointer_record", on ? "wait on" : "wait off");
+  if (on)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else if (QGuiApplication::overrideCursor())
+    QGuiApplication::restoreOverrideCursor();
 }

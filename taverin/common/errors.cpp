@@ -81,9 +81,10 @@ constexpr ErrorEntry kErrors[] = {
     {S::CountryWrite, 3009, Caller, RestartClock},
     {S::CountryReopen, 3006, Caller, Fatal},
     {S::NewLocaleBase, 3006, Caller, Fatal},
-    // The dialog stays open for another name.
-    {S::NewLocaleExists, 3010, Caller, GoOn},
-    {S::NewLocaleRefused, 3021, Caller, GoOn},
+    // The dialog stays open for another name; the clock must not stay
+    // stopped behind it until some later box.
+    {S::NewLocaleExists, 3010, Caller, RestartClock},
+    {S::NewLocaleRefused, 3021, Caller, RestartClock},
     {S::NewLocaleCommit, 3009, Caller, RestartClock},
     {S::NewLocaleOpen, 3006, Caller, Fatal},
     {S::NewLocaleConverter, 3024, Caller, RestartClock},
@@ -93,6 +94,13 @@ constexpr ErrorEntry kErrors[] = {
     {S::UndoConverter, 3024, Caller, RestartClock},
     {S::UndoBackup, 3023, Caller, RestartClock},
     {S::NewLocaleBackup, 3023, Caller, RestartClock},
+    {S::GlibcNoSelection, 3051, Caller, RestartClock},
+    {S::GlibcName, 3052, Caller, RestartClock},
+    {S::GlibcLocale, 3053, Caller, RestartClock},
+    {S::GlibcLocaledef, 3054, Caller, RestartClock},
+    {S::GlibcSources, 3055, Caller, RestartClock},
+    {S::GlibcWrite, 3056, Caller, RestartClock},
+    {S::GlibcCompile, 3057, Caller, RestartClock},
 };
 
 // The table is indexed by code: a gap or a line out of order would hand a
@@ -104,7 +112,7 @@ constexpr bool TableInCodeOrder() {
   return true;
 }
 static_assert(TableInCodeOrder(), "one entry per location code, in code order");
-static_assert(std::size(kErrors) == 75);
+static_assert(std::size(kErrors) == 82);
 
 }  // namespace
 
@@ -126,14 +134,14 @@ void ReportResourceModuleMissing() {
   EndProgram();
 }
 
-void ReportError(ErrorSite site, HWIN caller) {
+void ReportError(ErrorSite site, HWIN caller, const char* details) {
   const ErrorEntry& entry = ErrorEntryOf(site);
   char code[12];
   ErrorLocationCode(site, code);
   HWIN owner = caller;
   if (entry.owner == ErrorOwner::Desktop) owner = hostDesktop();
   if (entry.owner == ErrorOwner::Client) owner = hwndClient;
-  DisplayError(entry.message, code, owner);
+  DisplayError(entry.message, code, owner, details);
   if (entry.then == ErrorThen::RestartClock) RestartClockTimer();
   if (entry.then == ErrorThen::Fatal) EndProgram();
 }

@@ -8,7 +8,7 @@
 
 #include "host/window/window.h"
 
-// Location codes "TAVERIN 001" to "TAVERIN 075"; each value is its number.
+// Location codes "TAVERIN 001" to "TAVERIN 082"; each value is its number.
 // Code 001 also ends the literal box of a missing resource module
 // (ReportResourceModuleMissing).
 enum class ErrorSite : uint8_t {
@@ -95,6 +95,14 @@ enum class ErrorSite : uint8_t {
   UndoConverter = 73,
   UndoBackup = 74,
   NewLocaleBackup = 75,
+  // making a locale available to Linux programs
+  GlibcNoSelection = 76,
+  GlibcName = 77,
+  GlibcLocale = 78,
+  GlibcLocaledef = 79,
+  GlibcSources = 80,
+  GlibcWrite = 81,
+  GlibcCompile = 82,
 };
 
 // Who owns an entry's box.
@@ -125,15 +133,17 @@ void ErrorLocationCode(ErrorSite site, char* code);
 
 // Shows the entry's box (owner: the desktop, the client window or caller,
 // as the entry says), then does what follows it: restarts the clock or ends
-// the program. Returns when the program goes on.
-void ReportError(ErrorSite site, HWIN caller);
+// the program. Returns when the program goes on. details, when given, is
+// text the user can unfold under the message (another program's output).
+void ReportError(ErrorSite site, HWIN caller, const char* details = nullptr);
 // The box of start-up without a resource module: the module's name and code
 // 001 as its only text, the window system's title; then EndProgram.
 [[noreturn]] void ReportResourceModuleMissing();
 
 // The error box itself: message string id, location code ("TAVERIN 013"),
-// owner. Stops the clock timer. Returns 0.
-int DisplayError(uint32_t messageId, const char* code, HWIN owner);
+// owner, optional details. Stops the clock timer. Returns 0.
+int DisplayError(uint32_t messageId, const char* code, HWIN owner,
+                 const char* details = nullptr);
 // Releases everything and ends the process with status 1.
 [[noreturn]] void EndProgram();
 // Timer 1 of the Time page; nothing while there is no Time page.

@@ -55,15 +55,16 @@ void SetFont(LocaleObject locale) {
 
   struct Fields {
     HWIN page;
-    uint32_t ids[5];
+    uint32_t ids[6];
   };
+  // The fixed date and time samples (1035, 1036) show the locale's text too.
   const Fields fields[] = {
       {hwndAdvancedWin, {217}},
       {hwndCountryWin, {210}},
       {hwndNumericWin, {209, 205, 305, 214, 213}},
       {hwndMonetaryWin, {206, 211, 212, 306, 307}},
-      {hwndTimeWin, {207, 216, 1033}},
-      {hwndTime2Win, {201, 203, 204, 215, 1034}},
+      {hwndTimeWin, {207, 216, 1033, 1035}},
+      {hwndTime2Win, {201, 203, 204, 215, 1034, 1036}},
   };
   for (const Fields& f : fields) {
     if (f.page == nullptr) continue;

@@ -71,7 +71,7 @@ void RestartClockTimer() {
   if (hwndTime2Win != nullptr) hostStartTimer(hab, hwndTime2Win, kClockTimer, kClockPeriodMs);
 }
 
-int DisplayError(uint32_t messageId, const char* code, HWIN owner) {
+int DisplayError(uint32_t messageId, const char* code, HWIN owner, const char* details) {
   hostSetQueueCodepage(hmq, CurrentProcessCodepage());
   StopClockTimer();
 
@@ -80,8 +80,8 @@ int DisplayError(uint32_t messageId, const char* code, HWIN owner) {
   size_t length = hmodMRI != nullptr ? hostLoadString(hmodMRI, messageId, text, kMessageBytes) : 0;
   text[length] = '\0';
   snprintf(text + length, sizeof text - length, "\n\n%s", code != nullptr ? code : "");
-  hostMessageBox(hostDesktop(), owner, text, nullptr, messageId,
-                 kMbOk | kMbHelp | kMbError | kMbMoveable | kMbApplModal);
+  hostMessageBoxDetails(hostDesktop(), owner, text, nullptr, details, messageId,
+                        kMbOk | kMbHelp | kMbError | kMbMoveable | kMbApplModal);
 
   // The lists come back in the process code page; a reload that fails keeps
   // the lists the program already holds.

@@ -22,9 +22,10 @@ extern HHELP hwndHelpInstance;
 extern int fHelpEnabled;
 extern ContainerRecord* rememberedRecord;  // the record the next command acts on
 
-// Notebook windows that the main window, the error box and the fonts reach.
-// The notebook stores them when it builds its frame and pages; until then
-// they are null and whatever would touch them is skipped.
+// Notebook windows that the main window, the error box and the fonts reach
+// (taverin/locnote/notebook.h has them all). The notebook stores them when
+// it builds its frame and pages; until then they are null and whatever would
+// touch them is skipped.
 extern HWIN hwndLocaleNotebook;
 extern HWIN hwndCountryWin;
 extern HWIN hwndNumericWin;

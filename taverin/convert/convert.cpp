@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "taverin/shape/bidi.h"
 #include "taverin/shape/shape.h"
@@ -35,20 +36,46 @@ inline bool isHighSurrogate(UniChar c) { return c >= 0xD800 && c <= 0xDBFF; }
   target[cut] = 0;
 }
 
-// De-shapes target in place, never beyond its capacity.
+// De-shapes target in place, never beyond its capacity. Beyond what the
+// work buffer holds no memory is taken, so that nothing can fail: each unit
+// is de-shaped where it stands (de-shaping looks ahead only for the blank
+// after a ligature), and a ligature without its blank makes room for its
+// second letter by moving the rest on by one.
 void unshapeInPlace(UniChar* target, size_t capacity) {
-  UniChar fixed[kWorkUnits];
-  std::unique_ptr<UniChar[]> large;
-  UniChar* work = fixed;
-  if (capacity > kWorkUnits) {
-    large.reset(new (std::nothrow) UniChar[capacity]);
-    if (!large) return;
-    work = large.get();
+  if (capacity <= kWorkUnits) {
+    UniChar work[kWorkUnits];
+    UniUnShapeArabic(target, work, capacity);
+    size_t n = 0;
+    while (work[n] != 0) ++n;
+    memcpy(target, work, (n + 1) * sizeof(UniChar));
+    return;
   }
-  UniUnShapeArabic(target, work, capacity);
-  size_t n = 0;
-  while (work[n] != 0) ++n;
-  memcpy(target, work, (n + 1) * sizeof(UniChar));
+  size_t length = 0;
+  while (target[length] != 0) ++length;
+  for (size_t i = 0; i < length;) {
+    const UniChar one[2] = {target[i], 0};
+    UniChar out[4] = {0, 0, 0, 0};
+    UniUnShapeArabic(one, out, 4);
+    if (out[1] == 0) {
+      target[i++] = out[0];
+      continue;
+    }
+    // A ligature: its blank, when it has one, takes the Alef.
+    if (target[i + 1] != 0x0020) {
+      // Full: the text is cut at the capacity as a de-shaping into a
+      // buffer of its own would, never between the two letters.
+      if (i + 3 > capacity) {
+        target[i] = 0;
+        return;
+      }
+      if (length + 2 > capacity) target[--length] = 0;
+      memmove(target + i + 2, target + i + 1, (length - i) * sizeof(UniChar));
+      ++length;
+    }
+    target[i] = out[0];
+    target[i + 1] = out[1];
+    i += 2;
+  }
 }
 
 // Converted text with right-to-left content, perhaps: de-shaped, and
@@ -95,6 +122,32 @@ int ConvertToUni(Converter converter, UniChar* target, const char* source, int c
 
 namespace {
 
+// A Lam-Alef ligature that the code page lacks goes out as its two letters
+// in visual order, Alef on the left. The blank that the shaper left in the
+// Alef's place stands left of the ligature in visual order and takes the
+// Alef. Returns false when there is no such ligature.
+bool splitLigatures(Converter converter, const UniChar* text, std::u16string* out) {
+  size_t i = 0;
+  for (; text[i] != 0; ++i)
+    if (text[i] >= 0xFEF5 && text[i] <= 0xFEFC && !converterCanWrite(converter, text[i])) break;
+  if (text[i] == 0) return false;
+  out->assign(text, i);
+  for (; text[i] != 0; ++i) {
+    const UniChar c = text[i];
+    if (c < 0xFEF5 || c > 0xFEFC || converterCanWrite(converter, c)) {
+      *out += c;
+      continue;
+    }
+    const UniChar in[2] = {c, 0};
+    UniChar letters[4] = {0, 0, 0, 0};
+    UniUnShapeArabic(in, letters, 4);
+    if (!out->empty() && out->back() == 0x0020) out->pop_back();
+    *out += letters[1];  // Alef
+    *out += letters[0];  // Lam
+  }
+  return true;
+}
+
 // The reordered copy of a text with right-to-left content, converted.
 // Kept apart so that plain text does not pay for its work buffer.
 [[gnu::noinline]] int convertVisual(Converter converter, const UniChar* source, char* target,
@@ -115,6 +168,9 @@ namespace {
     // goes out as it stands.
     if (UniOrderBidiString(source, work, length + 1, info, kOrderToVisual) == 0) text = work;
   }
+  std::u16string split;
+  if (text == work && splitLigatures(converter, work, &split))
+    return convertStringFromUcs(converter, split.c_str(), target, targetSize);
   return convertStringFromUcs(converter, text, target, targetSize);
 }
 

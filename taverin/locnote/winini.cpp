@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -62,25 +64,88 @@ bool oldValue(std::string_view body, const char* key, std::string* value) {
   return true;
 }
 
-bool readWholeFile(const std::string& path, std::string* text) {
-  HFILE file = kNoFile;
-  if (hostOpenFile(path.c_str(), &file, kOpenIfExists | kFailIfNew,
-                   kAccessRead | kShareDenyNone | kNoInherit | kFailOnError) != 0)
-    return false;
-  uint64_t size = 0;
-  bool ok = hostFileSize(file, &size) == 0 && size > 0;
-  if (ok) {
-    try {
-      text->resize(static_cast<size_t>(size));
-    } catch (const std::bad_alloc&) {
-      ok = false;
+constexpr uint64_t kNotFound = ~uint64_t{0};
+constexpr size_t kScanChunk = 64 * 1024;
+
+// Searches the open file for text from offset from on, one chunk at a time;
+// matches that straddle two chunks are found too. *failed tells a read
+// error from a text that is not there.
+uint64_t findInFile(HFILE file, uint64_t size, uint64_t from, std::string_view text,
+                    std::string& chunk, bool* failed) {
+  chunk.resize(kScanChunk);
+  const size_t keep = text.size() - 1;
+  for (uint64_t at = from; at < size;) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(chunk.size(), size - at));
+    size_t got = 0;
+    if (hostReadFileAt(file, at, chunk.data(), want, &got) != 0 || got < want) {
+      *failed = true;
+      return kNotFound;
     }
+    std::string_view view(chunk.data(), got);
+    size_t hit = view.find(text);
+    if (hit != std::string_view::npos) return at + hit;
+    if (at + got >= size) break;
+    at += got - keep;
+  }
+  return kNotFound;
+}
+
+bool readRange(HFILE file, uint64_t from, uint64_t to, std::string* text) {
+  try {
+    text->resize(static_cast<size_t>(to - from));
+  } catch (const std::bad_alloc&) {
+    return false;
   }
   size_t got = 0;
-  ok = ok && hostReadFile(file, text->data(), text->size(), &got) == 0 && got > 0;
-  hostCloseFile(file);
-  if (ok) text->resize(got);
-  return ok;
+  return hostReadFileAt(file, from, text->data(), text->size(), &got) == 0 && got == text->size();
+}
+
+// Where the section lies in the file: its body runs from bodyStart up to
+// bodyEnd (the first line end of the blank line that closes it, or the end
+// of the file); the body's bytes are read, the rest stays in the file.
+struct Section {
+  uint64_t bodyStart = 0;
+  uint64_t bodyEnd = 0;
+  std::string body;
+};
+
+bool findSection(HFILE file, uint64_t size, Section* section) {
+  std::string chunk;
+  bool failed = false;
+  uint64_t header = findInFile(file, size, 0, "[intl]", chunk, &failed);
+  if (header == kNotFound && !failed) header = findInFile(file, size, 0, "[Intl]", chunk, &failed);
+  if (header == kNotFound || failed) return false;
+  // Only a header line of its own, ended by CR LF, is rewritten.
+  std::string end;
+  if (header + 8 > size || !readRange(file, header + 6, header + 8, &end) || end != "\r\n")
+    return false;
+  section->bodyStart = header + 8;
+  // The search starts at the header's own line end, so that an empty
+  // section (a blank line right after the header) stays empty.
+  uint64_t blank = findInFile(file, size, header + 6, "\r\n\r\n", chunk, &failed);
+  if (failed) return false;
+  section->bodyEnd = blank == kNotFound ? size : blank + 2;
+  return readRange(file, section->bodyStart, section->bodyEnd, &section->body);
+}
+
+// When the symbol cannot be written at all, consumers are better served by
+// the international code ("EUR " without its blank) than by "?".
+void currencyFallback(LocaleObject locale, Converter converter, const UniChar* symbol,
+                      char* value, size_t size) {
+  char probe[kValueSize];
+  UcsSubstitutions counts{};
+  convertStringFromUcs(converter, symbol, probe, sizeof probe, &counts);
+  if (counts.lost == 0) return;
+  UniChar* code = nullptr;
+  if (queryLocaleItem(locale, IntlCurrencySymbol, &code) != 0 || !code) return;
+  std::u16string trimmed(code);
+  freeHostMemory(code);
+  while (!trimmed.empty() && trimmed.back() == u' ') trimmed.pop_back();
+  if (trimmed.empty()) return;
+  char iso[kValueSize] = {0};
+  convertStringFromUcs(converter, trimmed.c_str(), iso, sizeof iso, &counts);
+  if (counts.lost != 0 || !iso[0]) return;
+  snprintf(value, size, "%s", iso);
 }
 
 }  // namespace
@@ -92,23 +157,25 @@ int WriteIntlWinIni(const char* name) {
     return 1;
   std::string path = std::string(dir) + "\\WIN.INI";
 
-  std::string old;
-  if (!readWholeFile(path, &old)) return 1;
-
-  size_t header = old.find("[intl]");
-  if (header == std::string::npos) header = old.find("[Intl]");
-  if (header == std::string::npos) return 1;
-  // Only a header line of its own, ended by CR LF, is rewritten.
-  if (old.compare(header + 6, 2, "\r\n") != 0) return 1;
-  size_t bodyStart = header + 8;
-  // The search starts at the header's own line end, so that an empty
-  // section (a blank line right after the header) stays empty.
-  size_t blank = old.find("\r\n\r\n", header + 6);
-  size_t bodyEnd = blank == std::string::npos ? old.size() : blank + 2;
-  std::string_view body(old.data() + bodyStart, bodyEnd - bodyStart);
+  // The file is not held whole: the part before and after the section is
+  // copied from it by the host as the new file is written.
+  HFILE file = kNoFile;
+  if (hostOpenFile(path.c_str(), &file, kOpenIfExists | kFailIfNew,
+                   kAccessRead | kShareDenyNone | kNoInherit | kFailOnError) != 0)
+    return 1;
+  uint64_t size = 0;
+  Section section;
+  if (hostFileSize(file, &size) != 0 || size == 0 || !findSection(file, size, &section)) {
+    hostCloseFile(file);
+    return 1;
+  }
+  std::string_view body(section.body);
 
   LocaleObject locale = nullptr;
-  if (openLocale(name ? name : "", &locale) != 0) return 1;
+  if (openLocale(name ? name : "", &locale) != 0) {
+    hostCloseFile(file);
+    return 1;
+  }
   int32_t codepage = 0;
   queryLocaleValue(locale, WinCodepage, &codepage);
   UniChar converterName[12] = {0};
@@ -116,12 +183,11 @@ int WriteIntlWinIni(const char* name) {
   Converter converter = nullptr;
   if (createConverter(converterName, &converter) != 0 || !converter) {
     closeLocale(locale);
+    hostCloseFile(file);
     return 1;
   }
 
   std::string text;
-  text.reserve(old.size() + 1024);
-  text.append(old, 0, bodyStart);
   for (const IntlKey& k : kIntlKeys) {
     char value[kValueSize] = {0};
     UniChar* item = nullptr;
@@ -129,6 +195,7 @@ int WriteIntlWinIni(const char* name) {
       ConvertFromUni(converter, item, value, sizeof value, static_cast<int>(uniStrlen(item)) + 1,
                      ReorderFlag(), nullptr);
       value[sizeof value - 1] = 0;
+      if (k.item == CurrencySymbol) currencyFallback(locale, converter, item, value, sizeof value);
     }
     if (item) freeHostMemory(item);
     std::string line = value;
@@ -138,9 +205,14 @@ int WriteIntlWinIni(const char* name) {
     text += line;
     text += "\r\n";
   }
-  text.append(old, bodyEnd, std::string::npos);
-
   freeConverter(converter);
   closeLocale(locale);
-  return hostReplaceFile(path.c_str(), text.data(), text.size()) == 0 ? 0 : 1;
+  const HostFilePiece pieces[] = {
+      {nullptr, 0, static_cast<size_t>(section.bodyStart)},
+      {text.data(), 0, text.size()},
+      {nullptr, section.bodyEnd, static_cast<size_t>(size - section.bodyEnd)},
+  };
+  uint32_t rc = hostRewriteFile(path.c_str(), file, pieces, 3);
+  hostCloseFile(file);
+  return rc == 0 ? 0 : 1;
 }

@@ -2,9 +2,12 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "host/locale/locale.h"
+#include "taverin/locnote/localedef.h"
 #include "taverin/locnote/writers.h"
 #include "taverin/common/globals.h"
 #include "taverin/taverin/java.h"
@@ -17,6 +20,19 @@ void RenewDisplayConverter() {
   if (displayConverter) freeConverter(displayConverter);
   displayConverter = nullptr;
   createConverter("@path=no", &displayConverter);
+}
+
+// The glibc export; localedef's warnings and the reason of a failure go to
+// the standard error stream, since a batch run has no box to show them in.
+int MakeGlibcLocale(const char* name) {
+  GlibcExport result;
+  int rc = CreateGlibcLocale(name, &result);
+  std::string shown = result.name.empty() ? std::string("(default)") : result.name;
+  for (const std::string& note : result.notes)
+    fprintf(stderr, "taverin: %s: %s\n", shown.c_str(), note.c_str());
+  if (!result.output.empty()) fputs(result.output.c_str(), stderr);
+  if (rc != 0) fprintf(stderr, "taverin: %s: %s\n", shown.c_str(), GlibcResultText(result.result));
+  return rc;
 }
 
 }  // namespace
@@ -49,6 +65,9 @@ int RunBatch(int argc, char** argv) {
       if (rc != 0) failed = 1;
       freeConverter(displayConverter);
       displayConverter = nullptr;
+    } else if (strncasecmp(arg, "-localedef", 10) == 0) {
+      if (arg[10] == '=') name = arg + 11;
+      if (MakeGlibcLocale(name) != 0) failed = 1;
     }
   }
   return failed;

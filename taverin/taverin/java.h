@@ -38,6 +38,12 @@ void AppendUniEscapes(std::string& out, const UniChar* text);
 // "\"<escaped>\"" (newer layout).
 void WriteJavaItem(int item, LocaleObject locale, std::string& text);
 void WriteJavaItem116(int item, LocaleObject locale, std::string& text);
+// A date or time pattern with each letter java.text.SimpleDateFormat does
+// not know replaced by its nearest one ("tt" and "B" by "a"); the stored
+// item keeps its own letters (WIN.INI uses "tt").
+std::u16string JavaDateFormatPattern(const std::u16string& pattern);
+// The item as such a pattern, escaped, without quotes.
+void WriteJavaDatePattern(int item, LocaleObject locale, std::string& text);
 
 // --- collation rules data file "taverin.dat" ---
 

@@ -332,11 +332,17 @@ void BuildJavaSource116(LocaleObject locale, const std::string& name, std::strin
   text += "\t\t\t\t}\n\t\t\t},\n";
 
   text += "\t\t\t{ \"DateTimePatterns\",\n\t\t\t\t new String[] {\n";
+  auto pattern = [&](int n, const char* after) {
+    text += "\t\t\t\t\t\"";
+    WriteJavaDatePattern(n, locale, text);
+    text += "\"";
+    text += after;
+  };
   for (int n : {JavaTimePatternFull, JavaTimePatternLong, JavaTimePatternMedium,
                 JavaTimePatternShort, JavaDatePatternFull, JavaDatePatternLong,
                 JavaDatePatternMedium, JavaDatePatternShort})
-    element(n, ",\n");
-  element(JavaDateTimePattern, "\n");
+    pattern(n, ",\n");
+  pattern(JavaDateTimePattern, "\n");
   text += "\t\t\t\t}\n\t\t\t},\n";
 
   text += "\t\t\t{ \"DateTimeElements\",\n\t\t\t\t new String[] {\n\t\t\t\t\"";

@@ -96,8 +96,11 @@ void BuildJavaSource(LocaleObject locale, const std::string& name, std::string& 
 
   for (int n : {JavaTimePatternFull, JavaTimePatternLong, JavaTimePatternMedium,
                 JavaTimePatternShort, JavaDatePatternFull, JavaDatePatternLong,
-                JavaDatePatternMedium, JavaDatePatternShort, JavaDateTimePattern})
-    item(n);
+                JavaDatePatternMedium, JavaDatePatternShort, JavaDateTimePattern}) {
+    text += "\t\t\"";
+    WriteJavaDatePattern(n, locale, text);
+    text += "\",\n";
+  }
 
   int32_t value = 0;
   if (queryLocaleValue(locale, FirstDayOfWeek, &value) != kLocaleOk) value = 0;

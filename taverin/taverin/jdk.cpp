@@ -1,6 +1,8 @@
 // JDK level detection and Java string escaping.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "host/kernel/kernel.h"
 #include "host/locale/locale.h"
@@ -90,6 +92,10 @@ char* ConvertToUniEscapes(const UniChar* text, char* out) {
       *p++ = static_cast<char>(c);
     } else if (c >= 0x20 && c <= 0x7E) {
       *p++ = static_cast<char>(c);
+    } else if (c == u'\n' || c == u'\r') {
+      // javac turns \u000a into a line end before it reads the literal.
+      *p++ = '\\';
+      *p++ = c == u'\n' ? 'n' : 'r';
     } else {
       snprintf(p, 7, "\\u%04x", static_cast<unsigned>(c));
       p += 6;
@@ -109,6 +115,8 @@ void AppendUniEscapes(std::string& out, const UniChar* text) {
       out += static_cast<char>(c);
     } else if (c >= 0x20 && c <= 0x7E) {
       out += static_cast<char>(c);
+    } else if (c == u'\n' || c == u'\r') {
+      out += c == u'\n' ? "\\n" : "\\r";
     } else {
       char esc[6] = {'\\', 'u', kHex[(c >> 12) & 0xF], kHex[(c >> 8) & 0xF], kHex[(c >> 4) & 0xF],
                      kHex[c & 0xF]};
@@ -127,10 +135,73 @@ void appendItem(int item, LocaleObject locale, std::string& text) {
 
 }  // namespace
 
+std::u16string JavaDateFormatPattern(const std::u16string& pattern) {
+  // The letters java.text.SimpleDateFormat takes.
+  static const char16_t kKnown[] = u"GyYMLwWDdFEuaHkKhmsSzZX";
+  std::u16string out;
+  bool quoted = false;
+  for (size_t i = 0; i < pattern.size();) {
+    char16_t c = pattern[i];
+    if (c == u'\'') {
+      quoted = !quoted;
+      out += c;
+      ++i;
+      continue;
+    }
+    bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    if (quoted || !letter || std::u16string_view(kKnown).find(c) != std::u16string_view::npos) {
+      out += c;
+      ++i;
+      continue;
+    }
+    size_t run = 1;
+    while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+    i += run;
+    switch (c) {
+      case u't':  // the day-half marker's letter form ("tt")
+      case u'B':  // flexible day periods
+      case u'b':  // am, pm, noon, midnight
+        out += u'a';
+        break;
+      case u'c':  // day of the week, stand-alone or local
+      case u'e':
+        out.append(run, run < 3 ? u'u' : u'E');
+        break;
+      case u'v':  // zone names
+      case u'V':
+      case u'O':
+        out.append(run >= 4 ? 4 : 1, u'z');
+        break;
+      case u'x':
+        out.append(run, u'X');
+        break;
+      case u'U':  // cyclic and related years
+      case u'r':
+        out.append(run, u'y');
+        break;
+      default:
+        // No near letter: kept as literal text.
+        out += u'\'';
+        out.append(run, c);
+        out += u'\'';
+        break;
+    }
+  }
+  return out;
+}
+
 void WriteJavaItem(int item, LocaleObject locale, std::string& text) {
   text += "\t\t\"";
   appendItem(item, locale, text);
   text += "\",\n";
+}
+
+void WriteJavaDatePattern(int item, LocaleObject locale, std::string& text) {
+  UniChar* value = nullptr;
+  std::u16string pattern;
+  if (queryLocaleItem(locale, item, &value) == kLocaleOk && value) pattern = value;
+  if (value) freeHostMemory(value);
+  AppendUniEscapes(text, JavaDateFormatPattern(pattern).c_str());
 }
 
 void WriteJavaItem116(int item, LocaleObject locale, std::string& text) {

@@ -2,10 +2,13 @@
 // the commands that act on the selected locale.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "taverin/convert/convert.h"
+#include "taverin/locnote/localedef.h"
+#include "taverin/locnote/notebook.h"
 #include "taverin/locnote/writers.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
@@ -14,8 +17,6 @@
 
 namespace {
 
-constexpr int kNameUnits = kMaxLocaleName + 1;
-constexpr uint32_t kCountryNameField = 202;
 constexpr uint32_t kDragItemId = 4369;
 
 // The name a locale object reports, cut at the first blank. Caller frees.
@@ -65,7 +66,7 @@ void DeleteLocale(HWIN window) {
   // The notebook must not go on showing a locale that is gone.
   if (hwndCountryWin != nullptr && hwndLocaleNotebook != nullptr) {
     char shown[kNameUnits] = "";
-    hostQueryItemText(hwndCountryWin, kCountryNameField, shown, sizeof shown);
+    hostQueryItemText(hwndCountryWin, kIdLocaleNameField, shown, sizeof shown);
     if (strcmp(shown, record->iconText != nullptr ? record->iconText : "") == 0)
       hostShowWindow(hwndLocaleNotebook, false);
   }
@@ -100,6 +101,55 @@ void DeleteLocale(HWIN window) {
   closeLocale(locale);
   hostCnrArrange(hwndCnr);
   RedrawAll();
+}
+
+// The sites of an open's three errors: the command's or the double click's.
+struct OpenErrors {
+  ErrorSite locale, converter, backup;
+};
+constexpr OpenErrors kOpenCommandErrors{ErrorSite::OpenLocale, ErrorSite::OpenConverter,
+                                        ErrorSite::OpenBackup};
+constexpr OpenErrors kEnterErrors{ErrorSite::EnterLocale, ErrorSite::EnterConverter,
+                                  ErrorSite::EnterBackup};
+
+// Opens the record's locale in the notebook.
+void OpenInNotebook(HWIN window, ContainerRecord* record, const OpenErrors& errors) {
+  const char* name = record->iconText != nullptr ? record->iconText : "";
+  LocaleObject locale = nullptr;
+  if (openLocale(name, &locale) != kLocaleOk) {
+    ReportError(errors.locale, window);
+    return;
+  }
+  if (SwitchDisplayConverter(locale) != 0) ReportError(errors.converter, window);
+  vxCodepage = LocaleCodepage(locale);
+  hostSetQueueCodepage(hmq, vxCodepage);
+  SetFont(locale);
+  noteBookInit = 0;
+  if (BackupCurrentLocale(locale) != 0) ReportError(errors.backup, window);
+  ReadNotebook(locale, record);
+
+  // A user locale that overrides the system locale of its own name has no
+  // other base to choose.
+  char base[kNameUnits] = "";
+  hostQueryItemText(hwndCountryWin, kIdBaseLocaleList, base, sizeof base);
+  bool overrides = localeItemTable.localeIdOfName(name) == localeItemTable.localeIdOfName(base);
+  hostEnableItem(hwndCountryWin, kIdBaseLocaleList, !overrides);
+
+  uint32_t flags = kPosShow | kPosActivate | kPosZOrder;
+  if (hostIsMinimized(hwndLocaleNotebook)) flags |= kPosRestore;
+  hostSetWindowPos(hwndLocaleNotebook, kPlaceTop, 0, 0, 0, 0, flags);
+  hostSetFocus(hwndLocaleNotebook);
+  closeLocale(locale);
+}
+
+void OpenCommand(HWIN window) {
+  RedrawAll();
+  ContainerRecord* record = TheRecord();
+  if (record == nullptr) {
+    ReportError(ErrorSite::OpenNoSelection, window);
+    return;
+  }
+  OpenInNotebook(window, record, kOpenCommandErrors);
 }
 
 void MakeDefault(HWIN window) {
@@ -140,6 +190,78 @@ void GenerateJava(HWIN window) {
   }
 }
 
+// The text with each "%1".."%4" replaced by the matching value.
+std::string Filled(const char* text, const std::string (&values)[4]) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    if (p[0] == '%' && p[1] >= '1' && p[1] <= '4') {
+      out += values[p[1] - '1'];
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+// The glibc export of the record's locale, under the wait pointer; a box
+// says where it went and how to use it, or why it failed.
+void MakeAvailableToLinux(HWIN window) {
+  RedrawAll();
+  ContainerRecord* record = TheRecord();
+  if (record == nullptr) {
+    ReportError(ErrorSite::GlibcNoSelection, window);
+    return;
+  }
+  const char* name = record->iconText != nullptr ? record->iconText : "";
+  GlibcExport result;
+  int rc = 1;
+  if (*name == '\0' || !IsGlibcLocaleName(name)) {
+    result.result = GlibcResult::BadName;
+  } else {
+    hostShowWaitPointer(true);
+    hostProcessPending();
+    rc = CreateGlibcLocale(name, &result);
+    hostShowWaitPointer(false);
+  }
+  RedrawAll();
+
+  std::string details;
+  for (const std::string& note : result.notes) details += note + "\n";
+  details += result.output;
+  if (rc == 0) {
+    char text[1024];
+    size_t length = hostLoadString(hmodMRI, kStrGlibcDone, text, sizeof text);
+    text[length] = '\0';
+    const std::string values[4] = {result.name, result.localePath, result.sourcePath,
+                                   result.locpath};
+    std::string shown = Filled(text, values);
+    hostMessageBoxDetails(hostDesktop(), window, shown.c_str(), "", details.c_str(),
+                          kStrGlibcDone, kMbOk | kMbHelp | kMbInformation | kMbMoveable);
+    return;
+  }
+  switch (result.result) {
+    case GlibcResult::BadName:
+      ReportError(ErrorSite::GlibcName, window, name);
+      break;
+    case GlibcResult::NoLocale:
+      ReportError(ErrorSite::GlibcLocale, window);
+      break;
+    case GlibcResult::NoLocaledef:
+      ReportError(ErrorSite::GlibcLocaledef, window);
+      break;
+    case GlibcResult::NoSources:
+      ReportError(ErrorSite::GlibcSources, window);
+      break;
+    case GlibcResult::WriteFailed:
+      ReportError(ErrorSite::GlibcWrite, window, result.locpath.c_str());
+      break;
+    default:
+      ReportError(ErrorSite::GlibcCompile, window, details.c_str());
+      break;
+  }
+}
+
 void ShowContextMenu(HWIN window, const ContainerNotice* notice) {
   ContainerRecord* record = notice != nullptr ? notice->record : nullptr;
   if (record != nullptr) hostCnrSetEmphasis(hwndCnr, record, true, kEmphSelected);
@@ -165,12 +287,20 @@ MsgResult OnCommand(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
       DeleteLocale(window);
       rememberedRecord = nullptr;
       return 0;
+    case kCmdOpen:
+      OpenCommand(window);
+      rememberedRecord = nullptr;
+      return 0;
     case kCmdMakeDefault:
       MakeDefault(window);
       rememberedRecord = nullptr;
       return 0;
     case kCmdJava:
       GenerateJava(window);
+      rememberedRecord = nullptr;
+      return 0;
+    case kCmdGlibc:
+      MakeAvailableToLinux(window);
       rememberedRecord = nullptr;
       return 0;
     case kCmdExit:
@@ -203,6 +333,13 @@ MsgResult OnContainer(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
       return 0;
     case kCnrDragStart:
       StartDrag(hwndCnr, window, notice);
+      return 0;
+    case kCnrEnter:
+      if (notice != nullptr && notice->record != nullptr) {
+        rememberedRecord = notice->record;
+        OpenInNotebook(window, notice->record, kEnterErrors);
+        rememberedRecord = nullptr;
+      }
       return 0;
     case kCnrSelect:
       // A record the user selects since wins over one a menu remembered, so
@@ -403,7 +540,19 @@ DragInfo StartDrag(HWIN container, HWIN owner, const ContainerNotice* notice) {
 
 MsgResult wpClient(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
   switch (msg) {
+    case kMsgCreate:
+      // The notebook is owned by the client, which exists from here on.
+      if (hwndClient == nullptr) hwndClient = window;
+      CreateNotebook();
+      break;
+    case kMsgClose:
+      // The program must not end with the open locale's edits uncommitted:
+      // closing the notebook commits them.
+      if (hwndLocaleNotebook != nullptr && hostIsWindowVisible(hwndLocaleNotebook))
+        hostSendMessage(hwndLocaleNotebook, kMsgClose);
+      break;
     case kMsgDestroy:
+      DestroyNotebook();
       if (hwndCnr != nullptr && hostIsWindow(hwndCnr))
         hostCnrRemoveRecords(hwndCnr, nullptr, 0, kCnrFree | kCnrFreeTexts);
       rememberedRecord = nullptr;

@@ -21,6 +21,7 @@ enum : uint32_t {
   kStrMainTitle = 3000,
   kStrHelpTitle = 3025,
   kStrLastDeleted = 3028,
+  kStrGlibcDone = 3050,
   kMenuBar = 507,
   kMenuPopup = 500,
   kDlgNewLocale = 112,
@@ -41,10 +42,11 @@ enum : uint32_t {
   kCmdHelpUsing = 513,
   kCmdProductInfo = 514,
   kCmdJava = 516,
+  kCmdGlibc = 520,
 };
 
 // Help panels.
-enum : uint32_t { kPanelMain = 5010, kPanelNewLocale = 5020 };
+enum : uint32_t { kPanelMain = 5010, kPanelNewLocale = 5020, kPanelGlibc = 5110 };
 
 // ---- Start-up, error reporting, shutdown ----------------------------------
 // Steps 1 to 16 of the start-up: probes the host, loads the resource module,

@@ -6,18 +6,17 @@
 #include "taverin/convert/convert.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
+#include "taverin/locnote/notebook.h"
 #include "taverin/taverin/mainwin.h"
 
 namespace {
 
-constexpr int kNameUnits = kMaxLocaleName + 1;
 constexpr uint32_t kNameField = 200;
 constexpr uint32_t kCmdCreate = 400;
 constexpr uint32_t kCmdCancel = 401;
-constexpr uint32_t kBaseLocaleList = 301;
 
 void EnableBaseList(bool enable) {
-  if (hwndCountryWin != nullptr) hostEnableItem(hwndCountryWin, kBaseLocaleList, enable);
+  if (hwndCountryWin != nullptr) hostEnableItem(hwndCountryWin, kIdBaseLocaleList, enable);
 }
 
 // True when the new name designates a locale already in the container.
@@ -92,7 +91,8 @@ void CreateLocale(HWIN dialog) {
     rc = makeUserLocale(newName, newName);
     if (rc == kLocaleOk) EnableBaseList(false);
   }
-  if (rc == kLocaleRefuseName) {
+  // Any refusal leaves no locale to open; the user corrects the name.
+  if (rc != kLocaleOk) {
     release();
     ReportError(ErrorSite::NewLocaleRefused, dialog);
     return;
@@ -104,12 +104,32 @@ void CreateLocale(HWIN dialog) {
     return;
   }
 
-  InsertRecord(newName);
+  // Without its own record the notebook would edit the last icon's locale.
+  bool inserted = InsertRecord(newName) == 0;
   ContainerRecord* created = hostCnrQueryRecord(hwndCnr, nullptr, kCnrLast);
   hostCnrArrange(hwndCnr);
   hostCnrInvalidate(hwndCnr, nullptr);
-  if (created != nullptr) hostCnrSetEmphasis(hwndCnr, created, true, kEmphSelected);
+  if (created != nullptr && inserted) hostCnrSetEmphasis(hwndCnr, created, true, kEmphSelected);
   hostDismissDialog(dialog, kDidOk);
+  if (!inserted || created == nullptr) return;
+
+  // The new locale opens in the notebook on its first page.
+  LocaleObject locale = nullptr;
+  if (openLocale(newName, &locale) != kLocaleOk) {
+    ReportError(ErrorSite::NewLocaleOpen, dialog);
+    return;
+  }
+  if (SwitchDisplayConverter(locale) != 0) ReportError(ErrorSite::NewLocaleConverter, dialog);
+  // The queue's code page only: an error box returns it to vxCodepage.
+  hostSetQueueCodepage(hmq, LocaleCodepage(locale));
+  SetFont(locale);
+  noteBookInit = 0;
+  if (BackupCurrentLocale(locale) != 0) ReportError(ErrorSite::NewLocaleBackup, dialog);
+  ReadNotebook(locale, created);
+  hostNotebookTurnTo(hwndNotebook, hostNotebookQueryPage(hwndNotebook, kPageFirst));
+  hostShowWindow(hwndLocaleNotebook, true);
+  hostSetFocus(hwndLocaleNotebook);
+  closeLocale(locale);
 }
 
 }  // namespace

@@ -156,21 +156,14 @@ TEST(Batch, FailingWinIniDoesNotStopTheProfile) {
   EXPECT_EQ(Profile("VX_Default_National", "sDecimal"), ",");
 }
 
-TEST(Batch, ReadOnlyWinIniDirectoryIsLeftAlone) {
+TEST(Batch, AFailedWinIniRewriteLeavesTheFileAlone) {
   Profile("VX_INSTALL", "WINHSP_LOCATION");
   std::string before = ReadFile(WinIniPath());
-  if (geteuid() == 0) {
-    // Permissions do not stop root: the replace step is made to fail.
-    hostArmFault(FaultPoint::ReplaceFile, 1);
-    char prog[] = "taverin", arg[] = "-ini=de_DE";
-    char* argv[] = {prog, arg, nullptr};
-    EXPECT_EQ(RunBatch(2, argv), 1);
-  } else {
-    std::string dir = hostPath("C:\\WINHSP");
-    chmod(dir.c_str(), 0555);
-    EXPECT_EQ(Taverin({"-ini=de_DE"}).status, 1);
-    chmod(dir.c_str(), 0755);
-  }
+  hostArmFault(FaultPoint::RewriteFile, 1);
+  char prog[] = "taverin", arg[] = "-ini=de_DE";
+  char* argv[] = {prog, arg, nullptr};
+  EXPECT_EQ(RunBatch(2, argv), 1);
+  hostClearFaults();
   EXPECT_EQ(ReadFile(WinIniPath()), before);
 }
 

@@ -110,7 +110,7 @@ TEST(JavaEscapes, EscapesEveryUnitOnItsOwn) {
       {u"abc XYZ 09 ~", "abc XYZ 09 ~"},
       {u"\"\\\"\\", "\\\"\\\\\\\"\\\\"},
       {u"\u00e4", "\\u00e4"},
-      {u"\t\n\r\x7f", "\\u0009\\u000a\\u000d\\u007f"},
+      {u"\t\n\r\x7f", "\\u0009\\n\\r\\u007f"},  // a line end escaped as javac reads it
       {u"\U0001F600", "\\ud83d\\ude00"},
       {u"\uFFFD", "\\ufffd"},
   };

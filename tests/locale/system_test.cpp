@@ -143,8 +143,10 @@ TEST_F(SystemLocales, EmptyNameIsTheEnvironmentsLocale) {
   } cases[] = {{nullptr, nullptr, "de_DE.UTF-8", "de_DE"},
                {"fr_FR.ISO-8859-15@euro", nullptr, "de_DE.UTF-8", "fr_FR"},
                {nullptr, "ja_JP", "de_DE", "ja_JP"},
-               {nullptr, nullptr, "C.UTF-8", "C"},
-               {nullptr, nullptr, "POSIX", "C"},
+               {nullptr, nullptr, "C.UTF-8", "en_US"},
+               {nullptr, nullptr, "C", "en_US"},
+               {nullptr, nullptr, "POSIX", "en_US"},
+               {"C", nullptr, "de_DE.UTF-8", "en_US"},
                {nullptr, nullptr, nullptr, "en_US"},
                {nullptr, nullptr, "xx_YY", "en_US"}};
   for (const Case& c : cases) {
@@ -265,6 +267,38 @@ TEST_F(SystemLocales, ConventionsRecord) {
             10 * sizeof(void*) + sizeof(int16_t));
   freeLocaleConventions(c);
   closeLocale(lo);
+}
+
+// Each negative currency format of item 83 in the C library's terms, read
+// off its template: symbol first, the blank (1 between symbol and number, 2
+// between symbol and sign), and where the sign goes.
+TEST_F(SystemLocales, ConventionsOfEveryNegativeFormat) {
+  struct Case {
+    const char* layout;
+    int16_t csPrecedes, sepBySpace, signPosn;
+  };
+  const Case cases[] = {
+      {"(c1y000x)", 1, 0, 0},  {"sc1y000x", 1, 0, 1},   {"cs1y000x", 1, 0, 4},
+      {"c1y000xs", 1, 0, 2},   {"(1y000xc)", 0, 0, 0},  {"s1y000xc", 0, 0, 1},
+      {"1y000xsc", 0, 0, 3},   {"1y000xcs", 0, 0, 2},   {"s1y000x c", 0, 1, 1},
+      {"sc 1y000x", 1, 1, 1},  {"1y000x cs", 0, 1, 2},  {"c 1y000xs", 1, 1, 2},
+      {"c s1y000x", 1, 2, 4},  {"1y000xs c", 0, 2, 3},  {"(c 1y000x)", 1, 1, 0},
+      {"(1y000x c)", 0, 1, 0},
+  };
+  ASSERT_EQ(makeUserLocale(u"negformats", u"de_DE"), 0);
+  for (int32_t format = 0; format < 16; ++format) {
+    ASSERT_EQ(setUserLocaleItem(u"negformats", 83, kItemNumber, &format), 0);
+    LocaleObject lo;
+    ASSERT_EQ(openLocale(u"negformats", &lo), 0);
+    LocaleConventions* c = nullptr;
+    ASSERT_EQ(queryLocaleConventions(lo, &c), 0);
+    const Case& want = cases[format];
+    EXPECT_EQ(c->nCsPrecedes, want.csPrecedes) << want.layout;
+    EXPECT_EQ(c->nSepBySpace, want.sepBySpace) << want.layout;
+    EXPECT_EQ(c->nSignPosn, want.signPosn) << want.layout;
+    freeLocaleConventions(c);
+    closeLocale(lo);
+  }
 }
 
 TEST_F(SystemLocales, FaultsAtTheSeam) {

@@ -1,14 +1,19 @@
 // The host's bounded conversions written with plain ICU: the whole text
 // converted at once, then cut at a character boundary. The oracle that the
 // host's copying of ASCII and its scans are compared with; it holds for
-// stateless code pages.
+// stateless code pages. A character the code page lacks becomes its space
+// or its compatibility decomposition where the code page has those, else
+// "?".
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/unorm2.h>
 
 #include "host/locale/locale.h"
 
@@ -24,9 +29,17 @@ class Converter {
     ucnv_setFallback(cnv_, true);
     err = U_ZERO_ERROR;
     ucnv_setToUCallBack(cnv_, counting, this, nullptr, nullptr, &err);
+    err = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(cnv_, nearest, this, nullptr, nullptr, &err);
+    err = U_ZERO_ERROR;
+    probe_ = ucnv_open(icuName, &err);
+    ucnv_setFallback(probe_, true);
+    err = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(probe_, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
   }
   ~Converter() {
     if (cnv_) ucnv_close(cnv_);
+    if (probe_) ucnv_close(probe_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
@@ -100,7 +113,56 @@ class Converter {
     UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, reason, err);
   }
 
+  // The bytes of s, or empty when the code page lacks any of it.
+  std::string bytesOf(const std::u16string& s) {
+    char out[64];
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_resetFromUnicode(probe_);
+    int32_t n = ucnv_fromUChars(probe_, out, sizeof out, s.data(), static_cast<int32_t>(s.size()),
+                                &err);
+    return U_FAILURE(err) ? std::string() : std::string(out, static_cast<size_t>(n));
+  }
+
+  std::string nearestOf(UChar32 c) {
+    if (c == 0x202F || c == 0x2009 || c == 0x2007 || u_charType(c) == U_SPACE_SEPARATOR) {
+      std::string nbsp = c == 0x202F || c == 0x2009 || c == 0x2007 ? bytesOf(u"\u00A0") : "";
+      return nbsp.empty() ? bytesOf(u" ") : nbsp;
+    }
+    UErrorCode err = U_ZERO_ERROR;
+    const UNormalizer2* nfkd = unorm2_getNFKDInstance(&err);
+    UChar in[2];
+    int32_t n = 0;
+    U16_APPEND_UNSAFE(in, n, c);
+    UChar parts[32];
+    int32_t count = unorm2_normalize(nfkd, in, n, parts, 32, &err);
+    if (U_FAILURE(err) || (count == n && parts[0] == in[0])) return "";
+    std::string out;
+    bool base = false;
+    for (int32_t i = 0; i < count;) {
+      int32_t start = i;
+      UChar32 part;
+      U16_NEXT(parts, i, count, part);
+      std::string b = bytesOf(std::u16string(parts + start, parts + i));
+      bool mark = u_charType(part) == U_NON_SPACING_MARK;
+      if (b.empty() && !mark) return "";
+      out += b;
+      base = base || (!b.empty() && !mark);
+    }
+    return base ? out : "";
+  }
+
+  static void nearest(const void* context, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
+                      UChar32 c, UConverterCallbackReason reason, UErrorCode* err) {
+    if (reason > UCNV_IRREGULAR) return;
+    auto* self = static_cast<Converter*>(const_cast<void*>(context));
+    std::string b = reason == UCNV_UNASSIGNED ? self->nearestOf(c) : "";
+    if (b.empty()) b = self->bytesOf(u"?");
+    *err = U_ZERO_ERROR;
+    ucnv_cbFromUWriteBytes(args, b.data(), static_cast<int32_t>(b.size()), 0, err);
+  }
+
   UConverter* cnv_ = nullptr;
+  UConverter* probe_ = nullptr;
   size_t substitutions_ = 0;
 };
 

@@ -150,10 +150,44 @@ TEST(Converters, CutAtCharacterBoundaryAndTerminate) {
 }
 
 TEST(Converters, SubstitutesWhatTheCodepageLacks) {
-  Conv c850("IBM-850");
-  std::u16string hebrew = u"a\u05D0b";
-  EXPECT_EQ(icuFromUcs("ibm-850", hebrew), fromUcs(c850, hebrew, 16));
-  EXPECT_EQ(3u, fromUcs(c850, hebrew, 16).size());
+  // Nearest form first, "?" only where there is none; never the code
+  // page's own substitution byte.
+  const struct {
+    const char* codepage;
+    std::u16string text;
+    std::string bytes;
+    size_t bestFit, lost;
+  } cases[] = {
+      {"IBM-850", u"a\u05D0b", "a?b", 0, 1},
+      {"IBM-1252", u"1\u202F000", "1\xA0" "000", 1, 0},  // narrow no-break space
+      {"IBM-1252", u"1\u2009000\u2007", "1\xA0" "000\xA0", 2, 0},
+      {"IBM-1252", u"a\u2003b", "a b", 1, 0},              // em space
+      {"IBM-1251", u"1\u202F000", "1\xA0" "000", 1, 0},
+      {"IBM-1251", u"\u20BD", "?", 0, 1},                  // rouble sign
+      {"IBM-1254", u"\u20BA", "?", 0, 1},                  // lira sign
+      {"IBM-1251", u"\u20B4", "?", 0, 1},                  // hryvnia sign
+      {"IBM-932", u"\u20AC", "?", 0, 1},                   // not 0xFCFC
+      {"IBM-850", u"\u2460", "1", 1, 0},                   // circled digit one
+      {"IBM-850", u"\uFB01", "fi", 1, 0},                  // ligature
+      {"IBM-850", u"\u0101", "a", 1, 0},                   // a macron: its mark dropped
+      {"IBM-437", u"x\u20AC", "x?", 0, 1},
+      // Beh initial by the converter's own fallback, Lam-Alef decomposed.
+      {"IBM-1256", u"\uFE91\uFEFB", "\xC8\xE1\xC7", 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codepage);
+    Conv conv(c.codepage);
+    char out[32];
+    UcsSubstitutions counts{9, 9};
+    EXPECT_EQ(kLocaleOk, convertStringFromUcs(conv, c.text.c_str(), out, sizeof out, &counts));
+    EXPECT_EQ(c.bytes, std::string(out));
+    EXPECT_EQ(c.bestFit, counts.bestFit);
+    EXPECT_EQ(c.lost, counts.lost);
+    for (char b : std::string(out)) EXPECT_FALSE(b == 0x1A || b == 0x7F) << "control byte";
+  }
+  Conv c1252("IBM-1252");
+  EXPECT_TRUE(converterCanWrite(c1252, 0x20AC));
+  EXPECT_FALSE(converterCanWrite(c1252, 0x20BD));
 
   // Code page 864 holds Arabic in presentation forms only; base letters
   // take their best fit instead of the substitution character.

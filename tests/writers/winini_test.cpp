@@ -133,7 +133,7 @@ TEST(WinIni, FailuresLeaveTheFileAsItWas) {
       {"header without CR LF", "[intl]\niDate=1\n\n", "de_DE", std::nullopt},
       {"empty file", "", "de_DE", std::nullopt},
       {"unknown locale", "[intl]\r\niDate=1\r\n\r\n", "xx_YY", std::nullopt},
-      {"replace fails", "[intl]\r\niDate=1\r\n\r\n", "de_DE", FaultPoint::ReplaceFile},
+      {"rewrite fails", "[intl]\r\niDate=1\r\n\r\n", "de_DE", FaultPoint::RewriteFile},
       {"read fails", "[intl]\r\niDate=1\r\n\r\n", "de_DE", FaultPoint::ReadFile},
   };
   for (const Case& c : cases) {

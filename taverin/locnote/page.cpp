@@ -1,0 +1,131 @@
+// The conventions every notebook page shares.
+#include "taverin/locnote/page.h"
+
+#include <cstring>
+
+#include "taverin/convert/convert.h"
+
+namespace {
+
+bool IsMouseButton(MsgParam button) { return button >= 1 && button <= 3; }
+
+}  // namespace
+
+void PageInit(HWIN page, const PageInfo& info) {
+  if (info.window != nullptr) *info.window = page;
+  for (uint32_t id : info.editable)
+    SubclassControl(hostDialogItem(page, id));
+}
+
+MsgResult PageDefaultProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2,
+                          const PageInfo& info) {
+  switch (msg) {
+    case kMsgPaint: {
+      WinRect area{};
+      HPS ps = hostBeginPaint(page, &area);
+      if (ps != nullptr) {
+        hostFillRect(ps, &area, kColorPaleGray);
+        hostEndPaint(ps);
+      }
+      return 0;
+    }
+    case kMsgButtonClick:
+      if (IsMouseButton(p1)) RaiseNotebookFrame();
+      return 0;
+    case kMsgHelp:
+      DisplayHelpPanel(info.helpPanel);
+      return 0;
+    case kMsgCommand: {
+      uint32_t command = paramLow(p1);
+      // Undo and Default work from a page's buttons as from the frame's.
+      if ((command == kCmdUndo || command == kCmdDefault) && hwndLocaleNotebook != nullptr)
+        hostSendMessage(hwndLocaleNotebook, kMsgCommand, command, 1);
+      return 0;
+    }
+    case kMsgControl:
+      return 0;
+    default:
+      return hostDefDialogProc(page, msg, p1, p2);
+  }
+}
+
+void PageReact(HWIN page, const PageInfo& info, uint32_t control) {
+  UniChar name[kNameUnits];
+  QueryEditedName(name);
+  if (info.write(name, control, 1) != 0) ReportError(info.writeFailed, page);
+  LocaleObject locale = nullptr;
+  if (openLocale(name, &locale) != kLocaleOk) {
+    ReportError(info.openFailed, page);
+    return;
+  }
+  noteBookInit = 0;
+  info.refresh(locale, control);
+  closeLocale(locale);
+  noteBookInit = 1;
+}
+
+int QueryItemText(LocaleObject locale, int item, char* buffer, size_t size,
+                  Converter converter) {
+  if (size == 0) return 1;
+  buffer[0] = '\0';
+  UniChar* value = nullptr;
+  if (queryLocaleItem(locale, item, &value) != kLocaleOk || value == nullptr) return 1;
+  ConvertFromUni(converter, value, buffer, static_cast<int>(size),
+                 static_cast<int>(uniStrlen(value)), ReorderFlag(), nullptr);
+  buffer[size - 1] = '\0';
+  freeHostMemory(value);
+  return 0;
+}
+
+int QueryItemNumber(LocaleObject locale, int item, int32_t* value) {
+  return queryLocaleValue(locale, item, value) == kLocaleOk ? 0 : 1;
+}
+
+int SetFieldFromItem(HWIN page, uint32_t control, LocaleObject locale, int item) {
+  char text[kValueUnits];
+  if (QueryItemText(locale, item, text, sizeof text, displayConverter) != 0) return 1;
+  // Setting the same text again would move the cursor of a user typing in
+  // the middle of the field to its end.
+  char shown[kValueUnits] = "";
+  hostQueryItemText(page, control, shown, sizeof shown);
+  if (strcmp(shown, text) != 0) hostSetItemText(page, control, text);
+  return 0;
+}
+
+void QueryFieldUcs(HWIN page, uint32_t control, UniChar* value) {
+  // 255 characters of a multi-byte code page take up to four bytes each;
+  // the conversion keeps at most 255 of them.
+  char text[kValueUnits * 4] = "";
+  hostQueryItemText(page, control, text, sizeof text);
+  value[0] = 0;
+  ConvertToUni(displayConverter, value, text, kValueUnits, static_cast<int>(strlen(text)) + 1,
+               ReorderFlag());
+  value[kValueUnits - 1] = 0;
+}
+
+int SetItemFromField(const UniChar* name, int item, HWIN page, uint32_t control) {
+  UniChar value[kValueUnits];
+  QueryFieldUcs(page, control, value);
+  return setUserLocaleItem(name, item, kItemUcs, value);
+}
+
+int PairCount(const char* list) {
+  int count = 0;
+  for (const char* p = list; p != nullptr && *p; ++count) {
+    p += strlen(p) + 1;
+    p += strlen(p) + 1;
+  }
+  return count;
+}
+
+const char* PairString(const char* list, int index, int which) {
+  if (list == nullptr || index < 0) return nullptr;
+  const char* p = list;
+  for (int i = 0; i < index; ++i) {
+    if (*p == '\0') return nullptr;
+    p += strlen(p) + 1;
+    p += strlen(p) + 1;
+  }
+  if (*p == '\0') return nullptr;
+  return which == 0 ? p : p + strlen(p) + 1;
+}

@@ -1,0 +1,51 @@
+// What the Date and Time pages share: the pictures they keep across an
+// emptied separator, the separator replacement, and their samples.
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <map>
+#include <string>
+
+#include "host/locale/locale.h"
+#include "host/window/window.h"
+
+// Pictures and separators are held in buffers of this many units.
+constexpr size_t kPictureUnits = 256;
+
+// One text kept for the rest of the run, for each user locale on its own:
+// what was saved while one locale was open is never handed to another.
+class SavedText {
+ public:
+  void Save(const UniChar* locale, const UniChar* text);
+  // Copies the text saved for locale into out (kPictureUnits units); false,
+  // and out untouched, when none was saved for it in this run.
+  bool Take(const UniChar* locale, UniChar* out) const;
+
+ private:
+  std::map<std::u16string, std::u16string> texts_;
+};
+
+// The new picture: picture copied into out (kPictureUnits units, always
+// terminated) with the whole of separator in place of every unit outside a
+// conversion that equals the first unit of oldSeparator or equals fixed. A
+// "%" and the flags, modifier and letter behind it are copied as they are.
+// What does not fit is left out at a whole piece (a unit, a separator, a
+// conversion).
+void ReplacePictureSeparator(UniChar* out, const UniChar* picture, const UniChar* oldSeparator,
+                             UniChar fixed, const UniChar* separator);
+
+// The local time now.
+struct tm CurrentLocalTime();
+// The fixed sample: 5 March 2026, 09:05:07 local time.
+struct tm FixedSampleTime();
+
+// The locale's format at time into out (kPictureUnits units); the number of
+// units of the text.
+size_t FormatSample(LocaleObject locale, const UniChar* format, const struct tm& time,
+                    UniChar* out);
+// Sets control's text to sample, converted with displayConverter into a
+// 256-byte buffer. With align the conversion reports its direction and the
+// control is right-aligned for a right-to-left result, left-aligned
+// otherwise; without it the alignment stays.
+void SetSampleText(HWIN page, uint32_t control, const UniChar* sample, bool align);

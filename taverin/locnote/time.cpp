@@ -1,0 +1,202 @@
+// The Time page: the time picture, its separator, the 12- or 24-hour clock
+// and the markers, with the current time (refreshed by the clock every
+// second) and a fixed time as samples.
+#include "taverin/common/errors.h"
+#include "taverin/common/items.h"
+#include "taverin/locnote/cvtdate.h"
+#include "taverin/locnote/notebook.h"
+#include "taverin/locnote/page.h"
+#include "taverin/locnote/picture.h"
+
+namespace {
+
+enum : uint32_t {
+  kIdPicture = 215,
+  kIdSeparator = 201,
+  kIdAm = 203,
+  kIdPm = 204,
+  kIdTwelveHour = 403,
+  kIdTwentyFourHour = 404,
+  kIdNow = 1034,
+  kIdFixedTime = 1036,
+};
+
+constexpr char kTwelveHourPicture[] = "%I:%M:%S %p";
+constexpr char kTwentyFourHourPicture[] = "%H:%M:%S";
+
+constexpr uint32_t kEditable[] = {kIdTwentyFourHour, kIdSeparator, kIdAm,
+                                  kIdPm,             kIdTwelveHour, kIdPicture};
+constexpr uint32_t kControls[] = {kIdPicture,    kIdSeparator,      kIdAm,  kIdPm,
+                                  kIdTwelveHour, kIdTwentyFourHour, kIdNow, kIdFixedTime};
+
+// Carried across an edit that empties the separator, for each user locale.
+SavedText savedTimeSeparator;
+SavedText savedTimePicture;
+
+int Write(UniChar* name, uint32_t, int notify) { return WriteTimePage(name, notify); }
+
+void Refresh(LocaleObject locale, uint32_t control) {
+  const int mode = control == kIdSeparator                  ? 2
+                   : control == kIdTwelveHour || control == kIdTwentyFourHour ? 1
+                                                                               : 0;
+  ReadTimePage(locale, mode);
+}
+
+// An empty time sample while a picture stands in the field: the locale gets
+// the default time items and the user is told.
+void EmptySampleRule(ErrorSite site, HWIN caller) {
+  if (hostQueryItemTextLength(hwndTime2Win, kIdPicture) == 0) return;
+  UseDefaultTimeFmt();
+  ReportError(site, caller);
+}
+
+// One clock tick: the current time of the locale named on the Country
+// page. Everything it takes it gives back before it returns.
+void Tick(HWIN page) {
+  UniChar name[kNameUnits];
+  QueryEditedName(name);
+  LocaleObject locale = nullptr;
+  if (openLocale(name, &locale) != kLocaleOk) return;
+  UniChar sample[kPictureUnits];
+  if (FormatSample(locale, u"%X", CurrentLocalTime(), sample) == 0)
+    EmptySampleRule(ErrorSite::TimeFormatEmptyAfterEdit, page);
+  SetSampleText(page, kIdNow, sample, false);
+  closeLocale(locale);
+}
+
+}  // namespace
+
+constinit const PageInfo kTimePage{
+    kDlgTimePage,
+    Time2WinProc,
+    &hwndTime2Win,
+    5090,
+    ErrorSite::TimeWrite,
+    ErrorSite::TimeReopen,
+    Write,
+    Refresh,
+    kEditable,
+    kControls,
+};
+
+MsgResult Time2WinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2) {
+  switch (msg) {
+    case kMsgInitDialog:
+      PageInit(page, kTimePage);
+      return 0;
+    case kMsgTimer:
+      if (p1 == kClockTimer) Tick(page);
+      return 0;
+    case kMsgControl: {
+      if (!PageEditing()) return 0;
+      const uint32_t control = paramLow(p1);
+      const uint16_t code = paramHigh(p1);
+      switch (control) {
+        case kIdTwelveHour:
+        case kIdTwentyFourHour:
+          if (code != kButtonClicked) return 0;
+          hostSetItemText(page, kIdPicture,
+                          control == kIdTwelveHour ? kTwelveHourPicture : kTwentyFourHourPicture);
+          break;
+        case kIdSeparator:
+        case kIdPicture:
+        case kIdAm:
+        case kIdPm:
+          if (code != kEntryChange && code != kEntrySetFocus) return 0;
+          break;
+        default:
+          return 0;
+      }
+      PageReact(page, kTimePage, control);
+      return 0;
+    }
+    default:
+      return PageDefaultProc(page, msg, p1, p2, kTimePage);
+  }
+}
+
+void ReadTimePage(LocaleObject locale, int mode) {
+  HWIN page = hwndTime2Win;
+  UniChar sample[kPictureUnits];
+  if (FormatSample(locale, u"%X", CurrentLocalTime(), sample) == 0)
+    EmptySampleRule(ErrorSite::TimeFormatEmpty, page);
+  SetSampleText(page, kIdNow, sample, true);
+  FormatSample(locale, u"%X", FixedSampleTime(), sample);
+  SetSampleText(page, kIdFixedTime, sample, true);
+
+  hostSetCheck(page, kIdTwelveHour, 0);
+  hostSetCheck(page, kIdTwentyFourHour, 0);
+  if (mode == 1) {
+    SetFieldFromItem(page, kIdAm, locale, AmMarker);
+    SetFieldFromItem(page, kIdPm, locale, PmMarker);
+    SetFieldFromItem(page, kIdSeparator, locale, TimeSeparator);
+  }
+  if (mode == 1 || mode == 2) SetFieldFromItem(page, kIdPicture, locale, TimePicture);
+  int32_t clock = 0;
+  if (QueryItemNumber(locale, TimeFormat, &clock) != 0) clock = 0;
+  hostSetCheck(page, clock != 0 ? kIdTwentyFourHour : kIdTwelveHour, 1);
+}
+
+int WriteTimePage(UniChar* name, int notify) {
+  HWIN page = hwndTime2Win;
+  int failed = 0;
+  LocaleObject locale = nullptr;
+  if (openLocale(name, &locale) != kLocaleOk) {
+    locale = nullptr;
+    failed = 1;
+  }
+  const int32_t clock = hostQueryCheck(page, kIdTwelveHour) ? 0 : 1;
+  UniChar picture[kPictureUnits];
+  QueryFieldUcs(page, kIdPicture, picture);
+
+  UniChar oldSeparator[kPictureUnits] = {0};
+  UniChar* stored = nullptr;
+  if (locale != nullptr && queryLocaleItem(locale, TimeSeparator, &stored) == kLocaleOk &&
+      stored != nullptr) {
+    uniStrncpy(oldSeparator, stored, kPictureUnits - 1);
+    oldSeparator[kPictureUnits - 1] = 0;
+    freeHostMemory(stored);
+  }
+  if (oldSeparator[0] != 0) savedTimeSeparator.Save(name, oldSeparator);
+
+  UniChar separator[kPictureUnits];
+  QueryFieldUcs(page, kIdSeparator, separator);
+  if (setUserLocaleItem(name, TimeSeparator, kItemUcs, separator) != kLocaleOk) failed = 1;
+
+  if (separator[0] == 0) savedTimePicture.Save(name, picture);
+  if (separator[0] != 0 && oldSeparator[0] == 0) {
+    // Only what was saved for this locale in this run; otherwise the field's
+    // picture stands and only ":" is replaced.
+    savedTimeSeparator.Take(name, oldSeparator);
+    savedTimePicture.Take(name, picture);
+  }
+
+  UniChar newPicture[kPictureUnits];
+  ReplacePictureSeparator(newPicture, picture, oldSeparator, u':', separator);
+  if (setUserLocaleItem(name, TimePicture, kItemUcs, newPicture) != kLocaleOk) failed = 1;
+  if (notify) {
+    UniChar letters[kLetterFormUnits];
+    cvtdate2ms(letters, newPicture);
+    if (setUserLocaleItem(name, JavaTimePatternMedium, kItemUcs, letters) != kLocaleOk)
+      failed = 1;
+  }
+  if (setUserLocaleItem(name, TimeFormat, kItemNumber, &clock) != kLocaleOk) failed = 1;
+  if (SetItemFromField(name, AmMarker, page, kIdAm) != kLocaleOk) failed = 1;
+  if (SetItemFromField(name, PmMarker, page, kIdPm) != kLocaleOk) failed = 1;
+
+  if (locale != nullptr) closeLocale(locale);
+  if (notify) SendAdvancedRefresh();
+  return failed;
+}
+
+void UseDefaultTimeFmt() {
+  UniChar name[kNameUnits];
+  QueryEditedName(name);
+  const int32_t twentyFourHour = 1;
+  // Each set on its own; a failure of one does not keep the others back.
+  setUserLocaleItem(name, TimeSeparator, kItemUcs, u":");
+  setUserLocaleItem(name, TimePicture, kItemUcs, u"%H:%M:%S");
+  setUserLocaleItem(name, TimeFormat, kItemNumber, &twentyFourHour);
+  setUserLocaleItem(name, AmMarker, kItemUcs, u"am");
+  setUserLocaleItem(name, PmMarker, kItemUcs, u"pm");
+}

@@ -1,0 +1,163 @@
+#include "tests/glibc/glibc_env.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+extern char** environ;
+
+namespace glibctest {
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string Utf8(const std::u16string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size())
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+Run RunProgram(const std::vector<std::string>& args,
+               const std::map<std::string, std::string>& env) {
+  char dir[] = "/tmp/taverin-run-XXXXXX";
+  Run run;
+  if (!mkdtemp(dir)) return run;
+  std::string outPath = std::string(dir) + "/out", errPath = std::string(dir) + "/err";
+  std::map<std::string, std::string> all;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    size_t eq = kv.find('=');
+    if (eq != std::string::npos) all[kv.substr(0, eq)] = kv.substr(eq + 1);
+  }
+  for (const auto& [k, v] : env) {
+    if (v.empty())
+      all.erase(k);
+    else
+      all[k] = v;
+  }
+  std::vector<std::string> envStore;
+  for (const auto& [k, v] : all) envStore.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argStore = args;
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = Slurp(outPath);
+  run.err = Slurp(errPath);
+  unlink(outPath.c_str());
+  unlink(errPath.c_str());
+  rmdir(dir);
+  return run;
+}
+
+std::map<std::string, std::string> LocaleKeys(const std::string& locpath,
+                                              const std::string& name,
+                                              const std::vector<std::string>& categories) {
+  std::vector<std::string> args{"locale", "-k"};
+  args.insert(args.end(), categories.begin(), categories.end());
+  Run run = RunProgram(args, {{"LOCPATH", locpath}, {"LC_ALL", name + ".UTF-8"}, {"LANG", ""}});
+  std::map<std::string, std::string> keys;
+  std::istringstream in(run.out);
+  for (std::string line; std::getline(in, line);) {
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string value = line.substr(eq + 1);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    keys[line.substr(0, eq)] = value;
+  }
+  if (!run.err.empty()) keys["<stderr>"] = run.err;
+  return keys;
+}
+
+std::string FakeLocaledef(const std::string& dir) {
+  std::string bin = dir + "/bin";
+  mkdir(dir.c_str(), 0755);
+  mkdir(bin.c_str(), 0755);
+  std::string script = bin + "/localedef";
+  std::ofstream out(script);
+  out << "#!/bin/sh\n"
+         "echo \"$@\" >> '" << dir << "/localedef.args'\n"
+         "echo '[warning] fake localedef' >&2\n"
+         "status=${FAKE_STATUS:-0}\n"
+         "if [ \"$status\" -lt 4 ]; then\n"
+         "  mkdir -p \"$5\" && echo \"${FAKE_MARK:-fake}\" > \"$5/LC_CTYPE\"\n"
+         "fi\n"
+         "exit \"$status\"\n";
+  out.close();
+  chmod(script.c_str(), 0755);
+  return bin;
+}
+
+std::string SourceValue(const std::string& source, const std::string& keyword) {
+  std::istringstream in(source);
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, keyword.size() + 1, keyword + " ") != 0) continue;
+    std::string out;
+    for (size_t i = keyword.size() + 1; i < line.size(); ++i) {
+      char c = line[i];
+      if (c == '"') continue;
+      if (c == '<' && line.compare(i, 2, "<U") == 0) {
+        size_t end = line.find('>', i);
+        AppendUtf8(out, static_cast<uint32_t>(std::stoul(line.substr(i + 2, end - i - 2), nullptr, 16)));
+        i = end;
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  }
+  return "<none>";
+}
+
+}  // namespace glibctest

@@ -1,0 +1,141 @@
+// The main window's "Make available to Linux programs": the box it ends
+// with, the wait pointer, and its error boxes.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/kernel/settings.h"
+#include "host/locale/locale.h"
+#include "host/window/window.h"
+#include "taverin/common/globals.h"
+#include "taverin/taverin/mainwin.h"
+#include "tests/glibc/glibc_env.h"
+#include "tests/gui/gui_env.h"
+#include "tests/support/host_root.h"
+
+using guitest::AnyLineHas;
+using guitest::HostRoot;
+using guitest::Joined;
+
+namespace {
+
+void MakeUser(const std::u16string& name, const std::u16string& source) {
+  ASSERT_EQ(makeUserLocale(name.c_str(), source.c_str()), kLocaleOk);
+  ASSERT_EQ(commitUserLocales(), kLocaleOk);
+}
+
+void Select(const std::string& name) {
+  for (ContainerRecord* r = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst); r != nullptr;
+       r = hostCnrQueryRecord(hwndCnr, r, kCnrNext))
+    if (r->iconText != nullptr && name == r->iconText) {
+      hostCnrSetEmphasis(hwndCnr, r, true, kEmphSelected);
+      return;
+    }
+  ADD_FAILURE() << "no icon " << name;
+}
+
+void Deselect() {
+  while (ContainerRecord* r = hostCnrQueryEmphasis(hwndCnr, nullptr, kEmphSelected))
+    hostCnrSetEmphasis(hwndCnr, r, false, kEmphSelected);
+}
+
+void Command(uint32_t id) {
+  hostSendMessage(hwndClient, kMsgCommand, makeParam(static_cast<uint16_t>(id), 0), kCmdSrcMenu);
+  hostProcessPending();
+}
+
+// PATH for one test, put back afterwards.
+class PathFor {
+ public:
+  explicit PathFor(const std::string& path) : old_(getenv("PATH") ? getenv("PATH") : "") {
+    setenv("PATH", path.c_str(), 1);
+  }
+  ~PathFor() { setenv("PATH", old_.c_str(), 1); }
+
+ private:
+  std::string old_;
+};
+
+struct Root : HostRoot {
+  Root() : HostRoot("en_US.UTF-8", "pointer_record = " + testroot::Dir() + "/pointer.log\n") {}
+  std::vector<std::string> Pointer() const { return guitest::ReadLines(dir + "/pointer.log"); }
+};
+
+}  // namespace
+
+TEST(GlibcCommand, MakesTheSelectedLocaleAvailableToLinuxPrograms) {
+  Root root;
+  MakeUser(u"mine", u"de_DE");
+  StartInteractive();
+  Select("mine");
+  Command(kCmdGlibc);
+  auto boxes = root.Boxes();
+  ASSERT_EQ(boxes.size(), 1u) << Joined(boxes);
+  std::string locpath = root.dir + "/locales";
+  EXPECT_TRUE(AnyLineHas(boxes, {"messagebox id=3050", "icon=information", "buttons=ok,help",
+                                 "The locale mine is now available to Linux programs.",
+                                 "Compiled locale: " + locpath + "/mine.UTF-8",
+                                 "Source: " + locpath + "/src/mine",
+                                 "export LOCPATH=" + locpath + " LANG=mine.UTF-8"}))
+      << Joined(boxes);
+  EXPECT_EQ(root.Pointer(), (std::vector<std::string>{"wait on", "wait off"}));
+  EXPECT_EQ(rememberedRecord, nullptr);
+  ShutDownInteractive();
+
+  // What programs then see, from processes of their own.
+  auto keys = glibctest::LocaleKeys(locpath, "mine", {"LC_NUMERIC", "LC_TIME"});
+  EXPECT_EQ(keys["decimal_point"], ",");
+  EXPECT_EQ(keys["mon"].substr(0, 15), "Januar;Februar;");
+  glibctest::Run date = glibctest::RunProgram(
+      {"date", "-d", "2026-03-05", "+%x"}, {{"LOCPATH", locpath}, {"LC_ALL", "mine.UTF-8"}});
+  EXPECT_EQ(date.out, "05.03.26\n") << date.err;
+}
+
+TEST(GlibcCommand, FailuresShowTheirBoxAndKeepTheCompiledLocale) {
+  Root root;
+  MakeUser(u"other", u"de_DE");
+  MakeUser(u"-rf", u"de_DE");
+  std::string fake = root.dir + "/fake";
+  std::string bin = glibctest::FakeLocaledef(fake);
+  StartInteractive();
+  std::string compiled = root.dir + "/locales/other.UTF-8/LC_CTYPE";
+  {
+    PathFor path(bin + ":/usr/bin:/bin");
+    setenv("FAKE_MARK", "before", 1);
+    Select("other");
+    Command(kCmdGlibc);
+    ASSERT_EQ(guitest::ReadFile(compiled), "before\n");
+    // A warning is success, shown in the details.
+    EXPECT_TRUE(AnyLineHas(root.Boxes(), {"id=3050", "details=", "[warning] fake localedef"}))
+        << Joined(root.Boxes());
+
+    setenv("FAKE_STATUS", "4", 1);
+    Select("other");
+    Command(kCmdGlibc);
+    unsetenv("FAKE_STATUS");
+    unsetenv("FAKE_MARK");
+  }
+  EXPECT_EQ(guitest::ReadFile(compiled), "before\n");
+  {
+    PathFor path(fake);  // no localedef at all
+    Select("other");
+    Command(kCmdGlibc);
+  }
+  Select("-rf");
+  Command(kCmdGlibc);
+  Deselect();
+  Command(kCmdGlibc);
+
+  auto boxes = root.Boxes();
+  ASSERT_EQ(boxes.size(), 5u) << Joined(boxes);
+  EXPECT_TRUE(AnyLineHas({boxes[1]}, {"id=3057", "TAVERIN 082", "icon=error", "details=",
+                                      "[warning] fake localedef"}))
+      << boxes[1];
+  EXPECT_TRUE(AnyLineHas({boxes[2]}, {"id=3054", "TAVERIN 079", "libc-bin"})) << boxes[2];
+  EXPECT_TRUE(AnyLineHas({boxes[3]}, {"id=3052", "TAVERIN 077", "details=-rf"})) << boxes[3];
+  EXPECT_TRUE(AnyLineHas({boxes[4]}, {"id=3051", "TAVERIN 076"})) << boxes[4];
+  EXPECT_EQ(guitest::ReadFile(root.dir + "/locales/src/-rf"), "");
+  EXPECT_EQ(guitest::ReadFile(compiled), "before\n");
+  EXPECT_TRUE(hostIsWindowVisible(hwndFrame));
+  ShutDownInteractive();
+}
