@@ -25,6 +25,7 @@
 #include <cstring>
 
 #include "host/kernel/fault.h"
+#include "host/kernel/settings.h"
 #include "host/window/window_impl.h"
 
 using namespace hostwin;
@@ -772,15 +773,55 @@ QString listText(HWIN c, int index) {
   return QString();
 }
 
+bool orderKnown(HWIN c, int order) {
+  return c->listOrder == order && c->listOrderGeneration == hostSettingsGeneration();
+}
+
 // Before the first entry that sorts after the text: a list filled in order
-// keeps its order. Entries are read one by one, as far as needed.
+// keeps its order. A list known to be in that order is searched by halves,
+// which finds the same place; any other is read entry by entry.
 int sortedPosition(HWIN c, const QString& t, bool ascending) {
-  int n = listCount(c);
-  for (int i = 0; i < n; ++i) {
+  auto after = [&](int i) {
     int order = QString::compare(t, listText(c, i));
-    if (ascending ? order < 0 : order > 0) return i;
+    return ascending ? order < 0 : order > 0;
+  };
+  int n = listCount(c);
+  if (orderKnown(c, ascending ? 1 : -1)) {
+    int low = 0, high = n;
+    while (low < high) {
+      int mid = low + (high - low) / 2;
+      if (after(mid)) high = mid;
+      else low = mid + 1;
+    }
+    return low;
   }
+  for (int i = 0; i < n; ++i)
+    if (after(i)) return i;
   return n;
+}
+
+// After an entry went in at pos: whether the entries are still in the order
+// they were known to be in, by its neighbours. A first entry starts the order
+// its insertion asked for (ascending when it asked for none).
+void noteInsertOrder(HWIN c, int pos, int count, int asked) {
+  const unsigned generation = hostSettingsGeneration();
+  if (count == 1) {
+    c->listOrder = asked != 0 ? asked : 1;
+    c->listOrderGeneration = generation;
+    return;
+  }
+  if (c->listOrder == 0 || c->listOrderGeneration != generation) {
+    c->listOrder = 0;
+    return;
+  }
+  const QString t = listText(c, pos);
+  auto inOrder = [&](const QString& first, const QString& second) {
+    int order = QString::compare(first, second);
+    return c->listOrder > 0 ? order <= 0 : order >= 0;
+  };
+  if ((pos > 0 && !inOrder(listText(c, pos - 1), t)) ||
+      (pos + 1 < count && !inOrder(t, listText(c, pos + 1))))
+    c->listOrder = 0;
 }
 
 // Where an entry keeps its emphasis (hostListSetEmphasis).
@@ -811,6 +852,8 @@ int hostListInsert(HWIN dialog, uint32_t id, int where, const char* text) {
     auto* cb = static_cast<QComboBox*>(c->widget.data());
     keepComboChoice(cb, [&] { cb->insertItem(pos, toWidgetText(t)); });
   }
+  int asked = where == kListSortAscending ? 1 : where == kListSortDescending ? -1 : 0;
+  noteInsertOrder(c, pos, count + 1, asked);
   return pos;
 }
 
@@ -889,6 +932,7 @@ bool hostListDeleteAll(HWIN dialog, uint32_t id) {
     cb->clear();
     if (cb->isEditable()) cb->setEditText(text);
   }
+  c->listOrder = 0;
   return true;
 }
 
