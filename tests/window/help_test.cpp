@@ -16,13 +16,14 @@ title "Test Help"
 
 [panel 5010]
 title "Main window"
-keywords "locale; container"
+keywords "locale; container; Main window; New locale"
 body
 <p>The main window. See <a href="panel:5020">the new-locale dialog</a>.</p>
 end
 
 [panel 5020]
 title "New locale"
+keywords "locale"
 body
 <p>Type a name.</p>
 end
@@ -136,8 +137,14 @@ TEST_F(Help, PanelsShowInTheHelpWindowWithBackForwardAndIndex) {
   acts[1]->trigger();  // forward
   EXPECT_EQ(hostHelpCurrentPanel(h), 5020u);
   acts[2]->trigger();  // index
-  EXPECT_TRUE(b->toPlainText().contains("container"));
-  EXPECT_TRUE(b->toPlainText().contains("Cannot open"));
+  // Each word once per panel; one that leads to two panels names them.
+  QStringList entries = b->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+  for (QString& e : entries) e = e.trimmed();
+  entries.removeFirst();  // the library's title
+  entries.sort();         // the order is the user's language's
+  EXPECT_EQ(entries, (QStringList{"Cannot open", "Main window", "New locale",
+                                  "New locale (Main window)", "container", "locale (Main window)",
+                                  "locale (New locale)"}));
 
   ASSERT_TRUE(hostHelpDisplayPanel(h, 0));  // how to use help
   EXPECT_EQ(hostHelpCurrentPanel(h), 0u);
