@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QPixmap>
+#include <QRadioButton>
 
 #include "taverin/locnote/picture.h"
 #include "tests/notebook/datetime_env.h"
@@ -394,3 +395,26 @@ TEST(DatePage, SeparatorReplacementTable) {
 }
 
 }  // namespace
+
+// Tab from the separator reaches the order the locale has, wherever it
+// stands in the group, and then leaves the group.
+TEST(DatePage, TabReachesTheCheckedOrder) {
+  Session session;
+  // Day-Month-Year, Month-Day-Year, Year-Month-Day, then Day-Month-Year
+  // again after the group was left from another button.
+  for (const char16_t* source : {u"de_DE", u"en_US", u"ja_JP", u"fr_FR"}) {
+    dttest::Open(source, source, kDatePageIndex);
+    auto* separator = nbtest::ControlAs<QLineEdit>(hwndTimeWin, kSeparator);
+    ASSERT_NE(separator, nullptr);
+    separator->setFocus();
+    QWidget* checked = nullptr;
+    for (uint32_t id : {kMonthDayYear, kDayMonthYear, kYearMonthDay, kYearDayMonth})
+      if (hostQueryCheck(hwndTimeWin, id) == 1) checked = nbtest::Control(hwndTimeWin, id);
+    ASSERT_NE(checked, nullptr);
+    QTest::keyClick(separator, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), checked) << toUtf8(source);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(qobject_cast<QRadioButton*>(QApplication::focusWidget()), nullptr) << toUtf8(source);
+    CloseNotebook();
+  }
+}
