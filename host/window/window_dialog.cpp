@@ -1030,6 +1030,13 @@ bool hostSetCheck(HWIN dialog, uint32_t id, int state) {
     return true;
   }
   b->setChecked(state != 0);
+  if (c->radioGroup && state) {
+    // Tab enters the group at its checked button, as the arrow keys and a
+    // click leave it; Qt alone would keep the button focused last.
+    for (QAbstractButton* other : c->radioGroup->buttons())
+      other->setFocusPolicy(Qt::FocusPolicy(other == b ? other->focusPolicy() | Qt::TabFocus
+                                                       : other->focusPolicy() & ~Qt::TabFocus));
+  }
   return true;
 }
 
