@@ -83,8 +83,8 @@ void BM_CopyLargeWinIni(benchmark::State& state) {
 }
 
 // A whole -ini process against a start that does nothing (target 1.5).
-BENCHMARK(BM_IniDeDE)->Name("ini-process/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NoAction)->Name("ini-process/ref")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IniDeDE)->Name("ini-process/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NoAction)->Name("ini-process/ref")->Unit(benchmark::kMillisecond)->UseRealTime();
 // The rewrite of a 1 MiB WIN.INI against reading and replacing the same bytes.
 BENCHMARK(BM_RewriteLargeWinIni)->Name("winini-1mib/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyLargeWinIni)->Name("winini-1mib/ref")->Unit(benchmark::kMillisecond);
