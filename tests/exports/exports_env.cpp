@@ -127,17 +127,6 @@ std::string Peer(const std::vector<std::string>& args, const std::string& root) 
   return run.out;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << data;
-}
-
 std::string WinHspDir(const std::string& root) {
   std::string dir = root + "/drives/c/WINHSP";
   if (access((dir + "/WIN.INI").c_str(), F_OK) != 0) {

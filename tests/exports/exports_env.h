@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <string>
+
+#include "tests/support/files.h"
 #include <vector>
 
 using Env = std::map<std::string, std::string>;
@@ -30,8 +32,8 @@ RunResult Taverin(const std::vector<std::string>& args, const std::string& root,
 // Runs the peer; its output.
 std::string Peer(const std::vector<std::string>& args, const std::string& root);
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& data);
+using testfiles::ReadFile;
+using testfiles::WriteFile;
 // <root>/drives/c/WINHSP, made by a first run of the program.
 std::string WinHspDir(const std::string& root);
 // The value of key in the [intl] lines of a WIN.INI text; "<none>".

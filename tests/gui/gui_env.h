@@ -20,6 +20,7 @@
 #include "host/kernel/settings.h"
 #include "host/window/window.h"
 #include "taverin/taverin/mainwin.h"
+#include "tests/support/files.h"
 #include "tests/support/host_root.h"
 
 namespace guitest {
@@ -45,13 +46,7 @@ inline std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-inline std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
+using testfiles::ReadLines;
 
 inline void MakeDirs(const std::string& path) {
   std::string partial;
