@@ -18,31 +18,20 @@
 #include "host/profile/profile.h"
 #include "host/kernel/settings.h"
 #include "taverin/taverin/batch.h"
+#include "tests/support/child_env.h"
 #include "tests/writers/host_env.h"
-
-extern char** environ;
 
 namespace {
 
-using Env = std::map<std::string, std::string>;
+using testenv::Env;
 
 // The environment of a run: this process's, without the locale variables,
 // with LANG=en_US.UTF-8 unless extra says otherwise.
-std::vector<std::string> ChildEnv(const Env& extra) {
-  Env env;
-  for (char** e = environ; *e; ++e) {
-    std::string kv = *e;
-    size_t eq = kv.find('=');
-    if (eq == std::string::npos) continue;
-    std::string key = kv.substr(0, eq);
-    if (key.rfind("LC_", 0) == 0 || key == "LANG" || key == "LANGUAGE") continue;
-    env[key] = kv.substr(eq + 1);
-  }
+Env ChildEnv(const Env& extra) {
+  Env env = testenv::Current(true);
   env["LANG"] = "en_US.UTF-8";
   for (const auto& [k, v] : extra) env[k] = v;
-  std::vector<std::string> out;
-  for (const auto& [k, v] : env) out.push_back(k + "=" + v);
-  return out;
+  return env;
 }
 
 struct RunResult {
@@ -61,13 +50,10 @@ RunResult Taverin(const std::vector<std::string>& args, const Env& extra = {}) {
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> envStore = ChildEnv(extra);
-  std::vector<char*> envp;
-  for (auto& e : envStore) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  testenv::Block environment(ChildEnv(extra));
   pid_t pid = 0;
   RunResult run;
-  if (posix_spawn(&pid, TAVERIN_EXE, &actions, nullptr, argv.data(), envp.data()) == 0) {
+  if (posix_spawn(&pid, TAVERIN_EXE, &actions, nullptr, argv.data(), environment.envp()) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -6,10 +6,11 @@
 #include <map>
 #include <string>
 
+#include "tests/support/child_env.h"
 #include "tests/support/files.h"
 #include <vector>
 
-using Env = std::map<std::string, std::string>;
+using Env = testenv::Env;
 
 struct RunResult {
   int status = -1;  // exit status; 128 + signal when killed
