@@ -1,6 +1,7 @@
 // Kernel services on POSIX: drive paths, files, environment, system
 // information and the optional devices.
 #include "host/kernel/kernel.h"
+#include "host/kernel/kernel_internal.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -143,17 +144,6 @@ std::string driveDir(char letter) {
     layout.laidOut[letter - 'a'] = true;
   }
   return dir;
-}
-
-uint32_t fromErrno(int err) {
-  switch (err) {
-    case ENOENT: return kKernelFileNotFound;
-    case ENOTDIR: return kKernelPathNotFound;
-    case ENOMEM: return kKernelNoMemory;
-    case EBADF: return kKernelInvalidHandle;
-    case EINVAL: return kKernelInvalidParameter;
-    default: return kKernelAccessDenied;
-  }
 }
 
 // ENOENT means path-not-found when the directory itself is missing.
