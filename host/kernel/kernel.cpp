@@ -248,19 +248,9 @@ uint32_t hostReadFile(HFILE file, void* buffer, size_t length, size_t* read) {
   if (read) *read = 0;
   if (hostFault(FaultPoint::ReadFile)) return kKernelReadFault;
   if (file < 0) return kKernelInvalidHandle;
-  size_t done = 0;
-  char* out = static_cast<char*>(buffer);
-  while (done < length) {
-    ssize_t n = ::read(static_cast<int>(file), out + done, length - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == EBADF ? kKernelInvalidHandle : kKernelReadFault;
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  if (read) *read = done;
-  return kKernelOk;
+  const int fd = static_cast<int>(file);
+  return readFully([fd](char* to, size_t n, size_t) { return ::read(fd, to, n); },
+                   static_cast<char*>(buffer), length, read);
 }
 
 uint32_t hostWriteFile(HFILE file, const void* buffer, size_t length, size_t* written) {

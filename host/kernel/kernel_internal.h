@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include <sys/types.h>
+
 #include "host/kernel/kernel.h"
 
 // The kernel code of a failed file call's errno.
@@ -29,4 +31,23 @@ inline std::string randomTempDigits() {
   snprintf(digits, sizeof digits, "%012llx",
            static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
   return digits;
+}
+
+// Fills out with length bytes or up to the end of the file, *read the
+// count; call(to, n, done) reads n bytes at done of them, as read or pread.
+// An interrupted call is made again.
+template <class Call>
+uint32_t readFully(Call call, char* out, size_t length, size_t* read) {
+  size_t done = 0;
+  while (done < length) {
+    ssize_t n = call(out + done, length - done, done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EBADF ? kKernelInvalidHandle : kKernelReadFault;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (read) *read = done;
+  return kKernelOk;
 }

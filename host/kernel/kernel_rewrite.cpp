@@ -270,20 +270,12 @@ uint32_t hostReadFileAt(HFILE file, uint64_t offset, void* buffer, size_t length
   if (read) *read = 0;
   if (hostFault(FaultPoint::ReadFile)) return kKernelReadFault;
   if (file < 0 || (!buffer && length)) return kKernelInvalidHandle;
-  size_t done = 0;
-  char* out = static_cast<char*>(buffer);
-  while (done < length) {
-    ssize_t n = pread(static_cast<int>(file), out + done, length - done,
-                      static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == EBADF ? kKernelInvalidHandle : kKernelReadFault;
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  if (read) *read = done;
-  return kKernelOk;
+  const int fd = static_cast<int>(file);
+  return readFully(
+      [fd, offset](char* to, size_t n, size_t done) {
+        return pread(fd, to, n, static_cast<off_t>(offset + done));
+      },
+      static_cast<char*>(buffer), length, read);
 }
 
 uint32_t hostRewriteFile(const char* path, HFILE old, const HostFilePiece* pieces, size_t count) {
