@@ -103,7 +103,7 @@ RunResult Taverin(const std::vector<std::string>& args, const std::string& root,
 }
 
 std::string Peer(const std::vector<std::string>& args, const std::string& root) {
-  RunResult run = RunProgram(EXPORTS_PEER, args, root);
+  RunResult run = RunProgram(HOST_PEER, args, root);
   EXPECT_EQ(run.status, 0) << run.err;
   return run.out;
 }
