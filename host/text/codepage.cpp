@@ -157,6 +157,9 @@ void countingToUCallback(const void* context, UConverterToUnicodeArgs* args,
   UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, reason, err);
 }
 
+// The most bytes the near form of one character takes.
+constexpr size_t kNearFormBytes = 64;
+
 // The bytes the code page has for text, by its table and its fallbacks;
 // false when it lacks any character of it.
 bool probeWrite(ConverterRec* rec, const UChar* text, int32_t length, char* out, size_t room,
@@ -238,7 +241,7 @@ void bestFitFromUCallback(const void* context, UConverterFromUnicodeArgs* args,
   auto* rec = static_cast<ConverterRec*>(const_cast<void*>(context));
   (void)codeUnits;
   (void)length;
-  char bytes[64];
+  char bytes[kNearFormBytes];
   int32_t n = reason == UCNV_UNASSIGNED ? bestFit(rec, codePoint, bytes, sizeof bytes) : 0;
   if (n > 0) {
     ++rec->bestFit;
@@ -703,7 +706,10 @@ int fromUcsKnown(Converter converter, const UniChar* source, size_t length, size
   }
   // Too long: convert the whole text aside and keep the longest run of
   // whole characters that leaves room for the NUL.
-  size_t maxBytes = length * static_cast<size_t>(ucnv_getMaxCharSize(cnv)) + 16;
+  // A character the code page lacks may go out as its near form, which
+  // takes more bytes than the character would (at most kNearFormBytes).
+  size_t perUnit = std::max(static_cast<size_t>(ucnv_getMaxCharSize(cnv)), kNearFormBytes);
+  size_t maxBytes = length * perUnit + 16;
   std::vector<char> whole(maxBytes);
   std::vector<int32_t> offsets(maxBytes);
   ucnv_resetFromUnicode(cnv);
@@ -716,7 +722,10 @@ int fromUcsKnown(Converter converter, const UniChar* source, size_t length, size
                    &err);
   size_t total = static_cast<size_t>(dst - whole.data());
   size_t cut = std::min(total, targetSize - 1);
+  // A character's bytes, its near form's included, go in whole or not at all.
   while (cut > 0 && cut < total && offsets[cut] == offsets[cut - 1]) --cut;
+  if (err == U_BUFFER_OVERFLOW_ERROR && cut == total)
+    while (cut > 0 && offsets[cut - 1] == offsets[total - 1]) --cut;
   memcpy(target, whole.data(), cut);
   target[cut] = 0;
   ucnv_resetFromUnicode(cnv);

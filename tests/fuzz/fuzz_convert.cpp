@@ -4,6 +4,7 @@
 
 #include "taverin/convert/convert.h"
 #include "taverin/shape/bidi.h"
+#include "taverin/shape/shape.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
@@ -47,10 +48,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (targetSize > 0) {
     const UniChar* from = text.data();
     std::vector<UniChar> work(text.data(), text.data() + length + 1);
+    std::u16string split;
     if (reorder && UniStrIsbidi(text.data()) != 0) {
       if (wantRecord) wantRecord->cursor = 0;
       if (UniOrderBidiString(text.data(), work.data(), work.size(), wantRecord, kOrderToVisual) == 0)
         from = work.data();
+      // In visual order a Lam-Alef ligature the code page lacks goes out as
+      // Alef then Lam, the blank before it taking the Alef's place.
+      if (from == work.data()) {
+        for (const UniChar* p = from; *p != 0; ++p) {
+          if (*p >= 0xFEF5 && *p <= 0xFEFC && !converterCanWrite(cnv, *p)) {
+            const UniChar one[2] = {*p, 0};
+            UniChar letters[4] = {0, 0, 0, 0};
+            UniUnShapeArabic(one, letters, 4);
+            if (!split.empty() && split.back() == u' ') split.pop_back();
+            split += letters[1];
+            split += letters[0];
+          } else {
+            split += *p;
+          }
+        }
+        from = split.c_str();
+      }
     }
     wantRc = convertStringFromUcs(cnv, from, want.data(), want.size());
   }

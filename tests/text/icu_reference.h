@@ -6,6 +6,7 @@
 // "?".
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,9 @@ class Converter {
   // What convertStringFromUcs gives for text in a target of size (at
   // least 1) bytes.
   Bytes fromUcs(const std::u16string& text, size_t size) {
-    std::vector<char> whole(text.size() * static_cast<size_t>(ucnv_getMaxCharSize(cnv_)) + 16);
+    // The near form of a character takes up to 64 bytes.
+    const size_t perUnit = std::max<size_t>(static_cast<size_t>(ucnv_getMaxCharSize(cnv_)), 64);
+    std::vector<char> whole(text.size() * perUnit + 16);
     std::vector<int32_t> offsets(whole.size());
     const UChar* src = text.data();
     char* dst = whole.data();

@@ -139,6 +139,16 @@ TEST(Converters, CutAtCharacterBoundaryAndTerminate) {
       {"IBM-850", u"abc", 1, "", kLocaleBufferTooSmall},
       {"IBM-1208", u"\u00E9", 1, "", kLocaleBufferTooSmall},
       {"IBM-1208", u"", 1, "", kLocaleOk},
+      // A near form goes in whole or not at all: U+3356 is five katakana,
+      // and eight of them overflow the first whole-text guess.
+      {"IBM-943", u"ab\u3356", 8, "ab", kLocaleBufferTooSmall},
+      {"IBM-943", u"ab\u3356", 13, "ab\x83\x8C\x83\x93\x83\x67\x83\x50\x83\x93", kLocaleOk},
+      {"IBM-943", std::u16string(8, u'\u3356') + u"a", 76,
+       "\x83\x8C\x83\x93\x83\x67\x83\x50\x83\x93\x83\x8C\x83\x93\x83\x67\x83\x50\x83"
+       "\x93\x83\x8C\x83\x93\x83\x67\x83\x50\x83\x93\x83\x8C\x83\x93\x83\x67\x83\x50"
+       "\x83\x93\x83\x8C\x83\x93\x83\x67\x83\x50\x83\x93\x83\x8C\x83\x93\x83\x67\x83"
+       "\x50\x83\x93\x83\x8C\x83\x93\x83\x67\x83\x50\x83\x93",
+       kLocaleBufferTooSmall},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(std::string(tc.name) + " size " + std::to_string(tc.size));
