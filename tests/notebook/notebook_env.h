@@ -38,6 +38,14 @@
 
 namespace nbtest {
 
+// Controls of the Country, Collation and Messages pages that the tests use.
+constexpr uint32_t kListSeparator = 210;
+constexpr uint32_t kMeasurement = 303;
+constexpr uint32_t kCountryName = 1030;
+constexpr uint32_t kLanguageName = 1031;
+constexpr uint32_t kCollateList = 300;
+constexpr uint32_t kLanguageList = 304;
+
 // The running test's host root (each test has a fresh one).
 inline const std::string& Root() { return testroot::Dir(); }
 
