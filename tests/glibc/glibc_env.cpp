@@ -12,15 +12,13 @@
 #include <sstream>
 
 #include "tests/support/child_env.h"
+#include "tests/support/files.h"
 
 namespace glibctest {
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfiles::Slurp;
 
 void AppendUtf8(std::string& out, uint32_t c) {
   if (c < 0x80) {

@@ -35,10 +35,7 @@ inline std::string MakeTempDir(const char* prefix) {
   return dir != nullptr ? dir : "";
 }
 
-inline void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using testfiles::WriteFile;
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
