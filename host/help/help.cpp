@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "host/kernel/fault.h"
@@ -252,19 +253,30 @@ QString esc(const QString& s) { return s.toHtmlEscaped(); }
 QString pageHtml(HostHelp* h, int64_t page, QString* caption) {
   if (page == kIndexPage) {
     *caption = hostText("Index");
-    std::multimap<QString, uint32_t> entries;
+    // One entry per word and panel; a word that leads to several panels
+    // names the panel beside it (unless it is that panel's title), so that
+    // the entries can be told apart.
+    std::set<std::pair<QString, uint32_t>> entries;
+    std::map<QString, int> panelsOf;
     const Library& lib = library(h);
     for (const auto& [id, p] : lib.panels) {
-      entries.emplace(p.title, id);
-      for (const QString& k : p.keywords) entries.emplace(k, id);
+      QStringList words = p.keywords;
+      words << p.title;
+      for (const QString& k : words)
+        if (!k.isEmpty() && entries.emplace(k, id).second) ++panelsOf[k];
     }
     QString html = "<h2>" + esc(lib.title.isEmpty() ? h->title : lib.title) + "</h2><ul>";
-    std::vector<std::pair<QString, uint32_t>> sorted(entries.begin(), entries.end());
+    std::vector<std::pair<QString, uint32_t>> sorted;
+    for (const auto& [k, id] : entries)
+    {
+      const QString& title = lib.panels.at(id).title;
+      sorted.emplace_back(panelsOf[k] > 1 && k != title ? k + " (" + title + ")" : k, id);
+    }
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
       return QString::localeAwareCompare(a.first, b.first) < 0;
     });
     for (const auto& [k, id] : sorted)
-      if (!k.isEmpty()) html += QStringLiteral("<li><a href=\"panel:%1\">%2</a></li>").arg(id).arg(esc(k));
+      html += QStringLiteral("<li><a href=\"panel:%1\">%2</a></li>").arg(id).arg(esc(k));
     return html + "</ul>";
   }
   const Library& lib = library(h);

@@ -3,6 +3,7 @@
 #include "host/kernel/settings_internal.h"
 
 #include <cerrno>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,8 @@ State& state() {
   return s;
 }
 
+std::atomic<unsigned> generation{0};
+
 std::string trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r");
   if (b == std::string::npos) return "";
@@ -109,6 +112,7 @@ void hostForgetRoot() {
   std::lock_guard<std::mutex> values(s.mutex);
   s.values.clear();
   s.loaded = false;
+  ++generation;
 }
 
 bool hostRootFixed() {
@@ -127,7 +131,8 @@ const std::string& hostRoot() {
 std::string hostSetting(const std::string& key, const std::string& def) {
   State& s = state();
   // The root first: its lock is always taken before the values' one.
-  std::string root = hostRoot();
+  std::lock_guard<std::recursive_mutex> rootLock(s.rootMutex);
+  const std::string& root = hostRoot();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.loaded) loadLocked(s, root);
   auto it = s.values.find(key);
@@ -153,7 +158,10 @@ void hostReloadSettings() {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.loaded = false;
+  ++generation;
 }
+
+unsigned hostSettingsGeneration() { return generation.load(std::memory_order_acquire); }
 
 const std::string& hostProgramDir() {
   static const std::string dir = [] {

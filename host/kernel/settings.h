@@ -18,6 +18,9 @@ std::string hostSetting(const std::string& key, const std::string& def = "");
 int hostSettingInt(const std::string& key, int def);
 bool hostSettingBool(const std::string& key, bool def);
 void hostReloadSettings();
+// Changes whenever the settings may have changed (a reload, another root):
+// callers that keep a value parsed from a setting compare it.
+unsigned hostSettingsGeneration();
 
 // The directory of the running program (where taverin.dat and language/ live).
 const std::string& hostProgramDir();

@@ -3,10 +3,12 @@
 // writes every changed locale in one transaction, so a process that ends
 // before its commit leaves the database as it was. Other processes' commits
 // are noticed through SQLite's data_version.
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 #include "host/kernel/lifecycle.h"
@@ -75,6 +77,11 @@ bool exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+const char kCreateTable[] =
+    "CREATE TABLE IF NOT EXISTS user_locale("
+    " key TEXT PRIMARY KEY, name TEXT NOT NULL, items BLOB NOT NULL)"
+    " WITHOUT ROWID";
+
 // Opens the database. Without create, a missing file is no database (and no
 // user locales) rather than a new empty file.
 sqlite3* database(bool create) {
@@ -92,10 +99,7 @@ sqlite3* database(bool create) {
   sqlite3_busy_timeout(db, 5000);
   // UTF-16 text (taken only by a new file) spares a conversion per value.
   bool ok = exec(db, "PRAGMA encoding = 'UTF-16le'") && exec(db, "PRAGMA journal_mode=WAL") &&
-            exec(db,
-                 "CREATE TABLE IF NOT EXISTS user_locale("
-                 " key TEXT PRIMARY KEY, name TEXT NOT NULL, items BLOB NOT NULL)"
-                 " WITHOUT ROWID");
+            exec(db, kCreateTable);
   if (!ok) {
     sqlite3_close(db);
     return nullptr;
@@ -322,35 +326,107 @@ int removeUserLocale(const std::u16string& name) {
   return kLocaleOk;
 }
 
+namespace {
+
+// Writes every changed locale; the caller holds the transaction.
+bool writeChanges(sqlite3* db) {
+  Store& s = store();
+  Statement del(db, "DELETE FROM user_locale WHERE key = ?1");
+  Statement add(db, "INSERT INTO user_locale(key, name, items) VALUES(?1, ?2, ?3)");
+  bool ok = del.ok() && add.ok();
+  for (auto it = s.entries.begin(); ok && it != s.entries.end(); ++it) {
+    Entry& e = it->second;
+    if (!e.dirty) continue;
+    del.reset();
+    del.bind(1, it->first);
+    ok = del.step() == SQLITE_DONE;
+    if (!ok || !e.data) continue;
+    std::string items = encodeItems(*e.data);
+    add.reset();
+    add.bind(1, it->first);
+    add.bind(2, e.name);
+    sqlite3_bind_blob(add.get(), 3, items.data(), static_cast<int>(items.size()), SQLITE_TRANSIENT);
+    ok = add.step() == SQLITE_DONE;
+  }
+  return ok;
+}
+
+bool syncPath(const std::string& path, int flags) {
+  int fd = open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+enum class Created { Yes, Exists, NotHere };
+
+// The first commit into a root without a database builds the whole file
+// beside its place, without a journal, and links it in once it is on disk:
+// the database appears with its first commit, in two syncs where creating it
+// in place (a journal to switch it to WAL, the schema, the commit and the
+// checkpoint) takes ten. A database another process made meanwhile is kept
+// (Exists); where the file system has no links the file is made in place as
+// before (NotHere).
+Created createWithChanges(const std::string& path) {
+  std::string temp;
+  int fd = -1;
+  for (int n = 0; n < 100 && fd < 0; ++n) {
+    temp = path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(n);
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) return Created::NotHere;
+  }
+  if (fd < 0) return Created::NotHere;
+  close(fd);
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK &&
+            exec(db, "PRAGMA encoding = 'UTF-16le'") && exec(db, "PRAGMA journal_mode=OFF") &&
+            exec(db, "PRAGMA synchronous=OFF") && exec(db, "BEGIN") && exec(db, kCreateTable) &&
+            writeChanges(db) && exec(db, "COMMIT");
+  if (ok) {
+    // The file says WAL from its first byte on disk.
+    sqlite3_stmt* mode = nullptr;
+    ok = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
+         sqlite3_step(mode) == SQLITE_ROW &&
+         sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
+    sqlite3_finalize(mode);
+  }
+  ok = sqlite3_close(db) == SQLITE_OK && ok;
+  ok = ok && syncPath(temp, O_RDONLY);
+  bool linked = ok && link(temp.c_str(), path.c_str()) == 0;
+  int linkError = errno;
+  unlink(temp.c_str());
+  if (linked) {
+    // In place; when its directory cannot be synced the changes are
+    // committed into it once more, the ordinary way.
+    return syncPath(hostRoot(), O_RDONLY | O_DIRECTORY) ? Created::Yes : Created::Exists;
+  }
+  return ok && linkError == EEXIST ? Created::Exists : Created::NotHere;
+}
+
+}  // namespace
+
 int commitUserStore() {
   std::lock_guard<std::recursive_mutex> lock(localeLock());
   Store& s = store();
   bool any = std::any_of(s.entries.begin(), s.entries.end(),
                          [](const auto& kv) { return kv.second.dirty; });
   if (!any) return kLocaleOk;
-  sqlite3* db = database(true);
+  sqlite3* db = database(false);
+  if (!db) {
+    Created created = createWithChanges(dbPath());
+    if (created == Created::Yes) {
+      for (auto& [key, e] : s.entries) e.dirty = false;
+      // The baseline of data_version, as after a commit below.
+      if ((db = database(false))) s.dataVersion = dataVersion(db);
+      return kLocaleOk;
+    }
+    db = database(created == Created::NotHere);
+  }
   if (!db) return kLocaleStorage;
   if (!exec(db, "BEGIN IMMEDIATE")) return kLocaleStorage;
-  bool ok = true;
-  {
-    Statement del(db, "DELETE FROM user_locale WHERE key = ?1");
-    Statement add(db, "INSERT INTO user_locale(key, name, items) VALUES(?1, ?2, ?3)");
-    ok = del.ok() && add.ok();
-    for (auto it = s.entries.begin(); ok && it != s.entries.end(); ++it) {
-      Entry& e = it->second;
-      if (!e.dirty) continue;
-      del.reset();
-      del.bind(1, it->first);
-      ok = del.step() == SQLITE_DONE;
-      if (!ok || !e.data) continue;
-      std::string items = encodeItems(*e.data);
-      add.reset();
-      add.bind(1, it->first);
-      add.bind(2, e.name);
-      sqlite3_bind_blob(add.get(), 3, items.data(), static_cast<int>(items.size()), SQLITE_TRANSIENT);
-      ok = add.step() == SQLITE_DONE;
-    }
-  }
+  bool ok = writeChanges(db);
   if (!ok || !exec(db, "COMMIT")) {
     exec(db, "ROLLBACK");
     return kLocaleStorage;  // the changes stay pending

@@ -440,7 +440,18 @@ size_t toQueueBuffer(const QString& text, char* buffer, size_t size) {
   return out.size();
 }
 
-bool bidiLayout() { return hostSettingBool("vxbidi", true); }
+// Asked for every text that crosses a control; the setting is parsed once
+// per change of the settings.
+bool bidiLayout() {
+  static unsigned seen = ~0u;
+  static bool layout = true;
+  unsigned now = hostSettingsGeneration();
+  if (now != seen) {
+    layout = hostSettingBool("vxbidi", true);
+    seen = now;
+  }
+  return layout;
+}
 
 QString toWidgetText(const QString& text) {
   if (bidiLayout()) return text;

@@ -25,6 +25,7 @@
 #include <cstring>
 
 #include "host/kernel/fault.h"
+#include "host/kernel/settings.h"
 #include "host/window/window_impl.h"
 
 using namespace hostwin;
@@ -755,23 +756,10 @@ uint32_t hostQueryItemAlignment(HWIN dialog, uint32_t id) {
 // ---- Lists ----------------------------------------------------------------------------
 namespace {
 
-int sortedPosition(const QStringList& texts, const QString& t, bool ascending) {
-  int n = static_cast<int>(texts.size());
-  for (int i = 0; i < n; ++i) {
-    int c = QString::compare(t, texts[i]);
-    if (ascending ? c < 0 : c > 0) return i;
-  }
-  return n;
-}
-
-QStringList listTexts(HWIN c) {
-  QStringList out;
-  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
-    for (int i = 0; i < l->count(); ++i) out << fromWidgetText(l->item(i)->text());
-  } else if (auto* cb = qobject_cast<QComboBox*>(c->widget)) {
-    for (int i = 0; i < cb->count(); ++i) out << fromWidgetText(cb->itemText(i));
-  }
-  return out;
+int listCount(HWIN c) {
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) return l->count();
+  if (auto* cb = qobject_cast<QComboBox*>(c->widget)) return cb->count();
+  return 0;
 }
 
 // One entry's text; null when there is no such entry. Readers look entries
@@ -783,6 +771,57 @@ QString listText(HWIN c, int index) {
     if (index < cb->count()) return fromWidgetText(cb->itemText(index));
   }
   return QString();
+}
+
+bool orderKnown(HWIN c, int order) {
+  return c->listOrder == order && c->listOrderGeneration == hostSettingsGeneration();
+}
+
+// Before the first entry that sorts after the text: a list filled in order
+// keeps its order. A list known to be in that order is searched by halves,
+// which finds the same place; any other is read entry by entry.
+int sortedPosition(HWIN c, const QString& t, bool ascending) {
+  auto after = [&](int i) {
+    int order = QString::compare(t, listText(c, i));
+    return ascending ? order < 0 : order > 0;
+  };
+  int n = listCount(c);
+  if (orderKnown(c, ascending ? 1 : -1)) {
+    int low = 0, high = n;
+    while (low < high) {
+      int mid = low + (high - low) / 2;
+      if (after(mid)) high = mid;
+      else low = mid + 1;
+    }
+    return low;
+  }
+  for (int i = 0; i < n; ++i)
+    if (after(i)) return i;
+  return n;
+}
+
+// After an entry went in at pos: whether the entries are still in the order
+// they were known to be in, by its neighbours. A first entry starts the order
+// its insertion asked for (ascending when it asked for none).
+void noteInsertOrder(HWIN c, int pos, int count, int asked) {
+  const unsigned generation = hostSettingsGeneration();
+  if (count == 1) {
+    c->listOrder = asked != 0 ? asked : 1;
+    c->listOrderGeneration = generation;
+    return;
+  }
+  if (c->listOrder == 0 || c->listOrderGeneration != generation) {
+    c->listOrder = 0;
+    return;
+  }
+  const QString t = listText(c, pos);
+  auto inOrder = [&](const QString& first, const QString& second) {
+    int order = QString::compare(first, second);
+    return c->listOrder > 0 ? order <= 0 : order >= 0;
+  };
+  if ((pos > 0 && !inOrder(listText(c, pos - 1), t)) ||
+      (pos + 1 < count && !inOrder(t, listText(c, pos + 1))))
+    c->listOrder = 0;
 }
 
 // Where an entry keeps its emphasis (hostListSetEmphasis).
@@ -803,7 +842,7 @@ int hostListInsert(HWIN dialog, uint32_t id, int where, const char* text) {
   int pos;
   if (where == kListEnd) pos = count;
   else if (where == kListSortAscending || where == kListSortDescending)
-    pos = sortedPosition(listTexts(c), t, where == kListSortAscending);
+    pos = sortedPosition(c, t, where == kListSortAscending);
   else if (where >= 0) pos = std::min(where, count);
   else return kListNone;
   if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
@@ -813,6 +852,8 @@ int hostListInsert(HWIN dialog, uint32_t id, int where, const char* text) {
     auto* cb = static_cast<QComboBox*>(c->widget.data());
     keepComboChoice(cb, [&] { cb->insertItem(pos, toWidgetText(t)); });
   }
+  int asked = where == kListSortAscending ? 1 : where == kListSortDescending ? -1 : 0;
+  noteInsertOrder(c, pos, count + 1, asked);
   return pos;
 }
 
@@ -891,6 +932,7 @@ bool hostListDeleteAll(HWIN dialog, uint32_t id) {
     cb->clear();
     if (cb->isEditable()) cb->setEditText(text);
   }
+  c->listOrder = 0;
   return true;
 }
 
@@ -988,6 +1030,13 @@ bool hostSetCheck(HWIN dialog, uint32_t id, int state) {
     return true;
   }
   b->setChecked(state != 0);
+  if (c->radioGroup && state) {
+    // Tab enters the group at its checked button, as the arrow keys and a
+    // click leave it; Qt alone would keep the button focused last.
+    for (QAbstractButton* other : c->radioGroup->buttons())
+      other->setFocusPolicy(Qt::FocusPolicy(other == b ? other->focusPolicy() | Qt::TabFocus
+                                                       : other->focusPolicy() & ~Qt::TabFocus));
+  }
   return true;
 }
 

@@ -72,6 +72,10 @@ struct HostWindow {
   QPointer<QWidget> labelled;  // static: the control whose accessible name it gives
   size_t textLimit = 0;        // mle: most characters
   QStringList spinTexts;       // spin over a text array
+  // list, combo: the order its entries are known to be in (1 ascending, -1
+  // descending, 0 not known), valid for that generation of the settings
+  int listOrder = 0;
+  unsigned listOrderGeneration = 0;
   bool spinArray = false;
   uint32_t alignment = kAlignLeft;
   uint32_t bidiAttr = kBidiAttrDefault;  // entry fields: kBidiAttr*

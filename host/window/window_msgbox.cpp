@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "host/kernel/settings.h"
 #include "host/window/window_impl.h"
@@ -145,14 +147,29 @@ uint32_t messageBox(HWIN parent, HWIN owner, const char* text, const char* title
     if (buttonsKind == kMbOkCancel) add(hostText("&Cancel"), kMbidCancel);
   }
   first->setDefault(true);
+  // Help windows lent to the box while it waits, with the window each was
+  // transient for before.
+  std::vector<std::pair<QPointer<QWindow>, QPointer<QWindow>>> lent;
   if (style & kMbHelp) {
     auto* help = new QPushButton(hostText("&Help"), &box);
     help->setAutoDefault(false);
     buttonRow->addWidget(help);
-    QObject::connect(help, &QPushButton::clicked, [windowId, &box] {
+    QObject::connect(help, &QPushButton::clicked, [windowId, &box, &lent] {
       QRect g = box.geometry();
       WinRect pos{g.x(), g.y(), g.width(), g.height()};
       hostCallHelpHook(kHelpModeWindow, static_cast<int32_t>(windowId), 0, &pos);
+      // The modal box would block the help it has just shown: made
+      // transient for the box, the help window can be scrolled, followed
+      // and closed while the box waits.
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        HWIN hw = handleOf(w);
+        QWindow* window = w->windowHandle();
+        if (hw == nullptr || hw->className != "#help" || !w->isVisible() || window == nullptr ||
+            window->transientParent() == box.windowHandle())
+          continue;
+        lent.emplace_back(window, window->transientParent());
+        window->setTransientParent(box.windowHandle());
+      }
     });
   }
   if (detailView) {
@@ -164,6 +181,8 @@ uint32_t messageBox(HWIN parent, HWIN owner, const char* text, const char* title
   }
   lay->addLayout(buttonRow);
   int r = box.exec();
+  for (auto& [window, before] : lent)
+    if (window) window->setTransientParent(before);
   if (r == QDialog::Rejected) r = buttonsKind == kMbOk ? kMbidOk : buttonsKind == kMbYesNo ? kMbidNo : kMbidCancel;
   return static_cast<uint32_t>(r);
 }

@@ -42,11 +42,25 @@ void Refresh(LocaleObject locale, uint32_t control) {
   ReadTimePage(locale, mode);
 }
 
+// The picture the default time items last replaced after an edit, as the
+// field still shows it; empty once the locale's picture gives a time again.
+UniChar rejectedPicture[kPictureUnits];
+
 // An empty time sample while a picture stands in the field: the locale gets
-// the default time items and the user is told.
+// the default time items and the user is told. Told once for one picture:
+// the field regaining the focus after the box, or another field of the page
+// changing, stores the field's picture again, and a box each time would
+// leave the user no way back to the page.
 void EmptySampleRule(ErrorSite site, HWIN caller) {
   if (hostQueryItemTextLength(hwndTime2Win, kIdPicture) == 0) return;
   UseDefaultTimeFmt();
+  if (site == ErrorSite::TimeFormatEmpty) {
+    UniChar shown[kPictureUnits];
+    QueryFieldUcs(hwndTime2Win, kIdPicture, shown);
+    if (rejectedPicture[0] != 0 && uniStrcmp(shown, rejectedPicture) == 0) return;
+    uniStrncpy(rejectedPicture, shown, kPictureUnits - 1);
+    rejectedPicture[kPictureUnits - 1] = 0;
+  }
   ReportError(site, caller);
 }
 
@@ -120,6 +134,8 @@ void ReadTimePage(LocaleObject locale, int mode) {
   UniChar sample[kPictureUnits];
   if (FormatSample(locale, u"%X", CurrentLocalTime(), sample) == 0)
     EmptySampleRule(ErrorSite::TimeFormatEmpty, page);
+  else
+    rejectedPicture[0] = 0;
   SetSampleText(page, kIdNow, sample, true);
   FormatSample(locale, u"%X", FixedSampleTime(), sample);
   SetSampleText(page, kIdFixedTime, sample, true);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "host/kernel/fault.h"
+#include "host/kernel/settings.h"
 #include "host/locale/locale_internal.h"
 #include "tests/locale/locale_env.h"
 
@@ -47,6 +49,26 @@ TEST_F(UserLocale, LifeSeenFromASecondProcess) {
   EXPECT_EQ(runPeer({"list"}), "mine\n");
   ASSERT_EQ(commitUserLocales(), 0);
   EXPECT_EQ(runPeer({"list"}), "");
+}
+
+// The first commit into a root makes the database whole, with no file of its
+// making left beside it, and later commits go into it.
+TEST_F(UserLocale, FirstCommitMakesTheDatabaseWhole) {
+  ASSERT_EQ(makeUserLocale(u"first", u"de_DE"), 0);
+  ASSERT_EQ(commitUserLocales(), 0);
+  std::vector<std::string> files;
+  for (const auto& f : std::filesystem::directory_iterator(hostRoot()))
+    if (f.path().filename().string().rfind("locale.db", 0) == 0)
+      files.push_back(f.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"locale.db", "locale.db-shm", "locale.db-wal"}));
+  EXPECT_EQ(runPeer({"item", "first", "44"}), ",\n");
+
+  ASSERT_EQ(set(u"first", 44, "!"), 0);
+  ASSERT_EQ(makeUserLocale(u"second", u"fr_FR"), 0);
+  ASSERT_EQ(commitUserLocales(), 0);
+  EXPECT_EQ(runPeer({"list"}), "first\nsecond\n");
+  EXPECT_EQ(runPeer({"item", "first", "44"}), "!\n");
 }
 
 TEST_F(UserLocale, OtherProcessesCommitsAreSeen) {

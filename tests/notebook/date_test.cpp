@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QPixmap>
+#include <QRadioButton>
 
 #include "taverin/locnote/picture.h"
 #include "tests/notebook/datetime_env.h"
@@ -198,10 +199,13 @@ TEST(DatePage, DialogsLaidOutInBothLanguages) {
     uint32_t id;
     std::vector<uint32_t> fonted;
     std::vector<uint32_t> tabOrder;
+    uint32_t picture;
+    QString longest;  // a stock picture the field shows whole
   };
   const Dialog dialogs[] = {
-      {110, {207, 216, 1033, 1035}, {216, 207, 406, 405, 411, 410}},
-      {111, {201, 203, 204, 215, 1034, 1036}, {215, 201, 403, 404, 203, 204}},
+      {110, {207, 216, 1033, 1035}, {216, 207, 406, 405, 411, 410}, 216, "%1m/%1e/%y"},
+      {111, {201, 203, 204, 215, 1034, 1036}, {215, 201, 403, 404, 203, 204}, 215,
+       QString::fromUtf8("%1I:%M:%S\u202f%p")},
   };
   for (const char* language : {"en", "de"}) {
     HMODULE module = LanguageModule(language);
@@ -248,6 +252,10 @@ TEST(DatePage, DialogsLaidOutInBothLanguages) {
           EXPECT_FALSE(other->geometry().intersects(w->geometry())) << what;
         placed.push_back(w);
       }
+      auto* picture = nbtest::ControlAs<QLineEdit>(dialog, d.picture);
+      ASSERT_NE(picture, nullptr);
+      EXPECT_LE(picture->fontMetrics().horizontalAdvance(d.longest) + 8, picture->width())
+          << language << " " << d.id;
       for (size_t i = 0; i < keys.size(); ++i) {
         for (QChar frameKey : frameKeys) EXPECT_NE(keys[i], frameKey) << language << d.id;
         for (size_t j = i + 1; j < keys.size(); ++j) EXPECT_NE(keys[i], keys[j]) << language << d.id;
@@ -387,3 +395,26 @@ TEST(DatePage, SeparatorReplacementTable) {
 }
 
 }  // namespace
+
+// Tab from the separator reaches the order the locale has, wherever it
+// stands in the group, and then leaves the group.
+TEST(DatePage, TabReachesTheCheckedOrder) {
+  Session session;
+  // Day-Month-Year, Month-Day-Year, Year-Month-Day, then Day-Month-Year
+  // again after the group was left from another button.
+  for (const char16_t* source : {u"de_DE", u"en_US", u"ja_JP", u"fr_FR"}) {
+    dttest::Open(source, source, kDatePageIndex);
+    auto* separator = nbtest::ControlAs<QLineEdit>(hwndTimeWin, kSeparator);
+    ASSERT_NE(separator, nullptr);
+    separator->setFocus();
+    QWidget* checked = nullptr;
+    for (uint32_t id : {kMonthDayYear, kDayMonthYear, kYearMonthDay, kYearDayMonth})
+      if (hostQueryCheck(hwndTimeWin, id) == 1) checked = nbtest::Control(hwndTimeWin, id);
+    ASSERT_NE(checked, nullptr);
+    QTest::keyClick(separator, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), checked) << toUtf8(source);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(qobject_cast<QRadioButton*>(QApplication::focusWidget()), nullptr) << toUtf8(source);
+    CloseNotebook();
+  }
+}

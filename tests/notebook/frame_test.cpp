@@ -111,6 +111,36 @@ TEST(Frame, VersionZeroLoadsTheOlderFrameDialog) {
   }
 }
 
+// Every page, turned to after a locale is opened, shows all its controls
+// whole within the page area of either frame, in both languages.
+TEST(Frame, EveryPageFitsThePageAreaOfEitherFrame) {
+  for (const char* version : {"", "version = 20.30\n"}) {
+    for (const char* language : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+      Session session(version, language);
+      OpenCommand(AddUserLocale(u"mine", u"de_DE"));
+      for (int index = 0; index < static_cast<int>(kNotebookPageCount); ++index) {
+        TurnTo(index);
+        QWidget* page = WidgetOf(
+            hostNotebookPageWindow(hwndNotebook, hostNotebookTopPage(hwndNotebook)));
+        ASSERT_NE(page, nullptr);
+        // What of the page shows: its rectangle cut by each widget around it.
+        QWidget* frame = page->window();
+        auto onFrame = [frame](QWidget* w) { return QRect(w->mapTo(frame, QPoint(0, 0)), w->size()); };
+        QRect shown = onFrame(page);
+        for (QWidget* w = page->parentWidget(); w != nullptr && w != frame; w = w->parentWidget())
+          shown &= onFrame(w);
+        shown &= frame->rect();
+        for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+          EXPECT_TRUE(shown.contains(onFrame(control)))
+              << version << language << " page " << index << " "
+              << control->metaObject()->className() << " "
+              << control->accessibleName().toStdString();
+      }
+      CloseNotebook();
+    }
+  }
+}
+
 TEST(Frame, TheClockRunsOnTheTimePageOnceTheNotebookIsBuilt) {
   Session session;
   ASSERT_NE(hwndTime2Win, nullptr);

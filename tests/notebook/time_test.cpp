@@ -137,6 +137,28 @@ TEST(TimePage, EmptySampleSetsTheDefaultTimeItems) {
   CloseNotebook();
 }
 
+// After the box, coming back to the page (the field regaining the focus,
+// another field typed into) stores the same picture again: the defaults
+// replace it again without another box, so the user can go on typing.
+TEST(TimePage, EmptySampleBoxComesOnceForOnePicture) {
+  Session session;
+  dttest::Open(u"mine", u"en_US", kTimePageIndex);
+  nbtest::TypeInto(hwndTime2Win, kPicture, "%");
+  ASSERT_EQ(BoxesWith(session, "TAVERIN 041"), 1u) << session.BoxText();
+  nbtest::Control(hwndTime2Win, kAm)->setFocus();
+  Append(hwndTime2Win, kAm, "x");
+  nbtest::Control(hwndTime2Win, kPicture)->setFocus();
+  EXPECT_EQ(BoxesWith(session, "TAVERIN 041"), 1u) << session.BoxText();
+  EXPECT_EQ(LocalItem(u"mine", TimePicture), "%H:%M:%S");
+  // Typed on to a picture that gives a time, and wrong again: told again.
+  Append(hwndTime2Win, kPicture, "H.%M");
+  nbtest::TypeInto(hwndTime2Win, kPicture, "%");
+  EXPECT_EQ(BoxesWith(session, "TAVERIN 041"), 2u) << session.BoxText();
+  nbtest::TypeInto(hwndTime2Win, kPicture, "%H.%M");
+  CloseNotebook();
+  EXPECT_EQ(PeerItems("mine", {TimePicture, AmMarker}), (std::vector<std::string>{"%H.%M", "AMx"}));
+}
+
 TEST(TimePage, ClockTickUpdatesTheTimeAndKeepsItsAlignment) {
   struct Case {
     const char16_t* source;

@@ -1,5 +1,9 @@
 // Help instances: finding the library, panels, the index, the help window.
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTextBrowser>
 #include <QToolBar>
 
@@ -16,13 +20,14 @@ title "Test Help"
 
 [panel 5010]
 title "Main window"
-keywords "locale; container"
+keywords "locale; container; Main window; New locale"
 body
 <p>The main window. See <a href="panel:5020">the new-locale dialog</a>.</p>
 end
 
 [panel 5020]
 title "New locale"
+keywords "locale"
 body
 <p>Type a name.</p>
 end
@@ -136,8 +141,14 @@ TEST_F(Help, PanelsShowInTheHelpWindowWithBackForwardAndIndex) {
   acts[1]->trigger();  // forward
   EXPECT_EQ(hostHelpCurrentPanel(h), 5020u);
   acts[2]->trigger();  // index
-  EXPECT_TRUE(b->toPlainText().contains("container"));
-  EXPECT_TRUE(b->toPlainText().contains("Cannot open"));
+  // Each word once per panel; one that leads to two panels names them.
+  QStringList entries = b->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+  for (QString& e : entries) e = e.trimmed();
+  entries.removeFirst();  // the library's title
+  entries.sort();         // the order is the user's language's
+  EXPECT_EQ(entries, (QStringList{"Cannot open", "Main window", "New locale",
+                                  "New locale (Main window)", "container", "locale (Main window)",
+                                  "locale (New locale)"}));
 
   ASSERT_TRUE(hostHelpDisplayPanel(h, 0));  // how to use help
   EXPECT_EQ(hostHelpCurrentPanel(h), 0u);
@@ -174,6 +185,39 @@ TEST_F(Help, RecordedPanelsAndTheMessageBoxHelpThroughTheHook) {
   EXPECT_EQ(hostHelpWindow(g_help), nullptr);  // nothing on screen while recording
   hostReleaseHelpHook(queue, hook);
   hostDestroyHelpInstance(g_help);
+  g_help = nullptr;
+}
+
+// The help a message box's Help button shows takes keys while the box
+// waits: Escape closes it, and the box is answered after.
+TEST_F(Help, HelpShownFromAMessageBoxIsNotBlockedByIt) {
+  uint32_t rc = 0;
+  g_help = create(dir + "/TAVERIN.HLP", &rc);
+  ASSERT_NE(g_help, nullptr);
+  ASSERT_TRUE(hostAssociateHelp(g_help, hostDesktop()));
+  ASSERT_TRUE(hostSetHelpHook(queue, hook));
+  bool shown = false, closed = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr) return;
+    for (QPushButton* b : box->findChildren<QPushButton*>())
+      if (b->text().remove(u'&') == "Help") b->click();
+    QTextBrowser* browser = browserOf(hostHelpWindow(g_help));
+    if (browser != nullptr) {
+      shown = browser->window()->isVisible();
+      browser->window()->activateWindow();
+      (void)QTest::qWaitForWindowActive(browser->window(), 1000);
+      QTest::keyClick(browser->window()->windowHandle(), Qt::Key_Escape);
+      closed = !browser->window()->isVisible();
+    }
+    QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+  });
+  EXPECT_EQ(hostMessageBox(hostDesktop(), hostDesktop(), "The locale cannot be opened.", nullptr,
+                           3006, kMbOk | kMbHelp | kMbError),
+            kMbidOk);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(hostDestroyHelpInstance(g_help));
   g_help = nullptr;
 }
 

@@ -455,6 +455,79 @@ TEST_F(Window, ListComboSpinAndCheckOperations) {
   EXPECT_FALSE(hostSetItemFont(d, 202, "Times"));
 }
 
+// A sorted insert goes before the first entry that sorts after its text,
+// however the list was filled; the host's search by halves in a list it
+// knows to be in order must find the same place.
+TEST_F(Window, SortedInsertsGoBeforeTheFirstEntryThatSortsAfter) {
+  enum Op { Asc, Desc, End, At0, Del0, Clear };
+  struct Step {
+    Op op;
+    const char* text;
+  };
+  const std::vector<std::vector<Step>> cases = {
+      {{Asc, "m"}, {Asc, "c"}, {Asc, "x"}, {Asc, "c"}, {Asc, "a"}, {Asc, "z"}, {Asc, "n"}},
+      {{Desc, "m"}, {Desc, "c"}, {Desc, "x"}, {Desc, "m"}, {Desc, "z"}, {Desc, "a"}},
+      // Order broken by an insert at the end, at the front, by the other order.
+      {{Asc, "b"}, {Asc, "d"}, {End, "a"}, {Asc, "c"}, {Asc, "e"}, {Asc, "a"}},
+      {{Asc, "b"}, {Asc, "d"}, {At0, "z"}, {Asc, "c"}, {Asc, "y"}},
+      {{Asc, "b"}, {Asc, "d"}, {Asc, "f"}, {Desc, "c"}, {Asc, "e"}, {Desc, "a"}},
+      // Kept by a delete and by an end insert that stays in order, reset by clearing.
+      {{End, "a"}, {End, "c"}, {Asc, "b"}, {Del0, ""}, {Asc, "a"}, {End, "d"}, {Asc, "bb"}},
+      {{Asc, "k"}, {Asc, "b"}, {Clear, ""}, {Desc, "b"}, {Desc, "k"}, {End, "a"}, {Desc, "c"}},
+  };
+  HWIN d = dialog();
+  for (uint32_t id : {302u, 301u}) {  // a list box and a drop-down list
+    for (size_t n = 0; n < cases.size(); ++n) {
+      SCOPED_TRACE("list " + std::to_string(id) + ", case " + std::to_string(n));
+      ASSERT_TRUE(hostListDeleteAll(d, id));
+      std::vector<std::string> model;
+      for (const Step& step : cases[n]) {
+        std::string t = step.text;
+        auto firstAfter = [&](bool ascending) {
+          for (size_t i = 0; i < model.size(); ++i)
+            if (ascending ? t < model[i] : t > model[i]) return i;
+          return model.size();
+        };
+        switch (step.op) {
+          case Asc:
+            model.insert(model.begin() + firstAfter(true), t);
+            hostListInsert(d, id, kListSortAscending, step.text);
+            break;
+          case Desc:
+            model.insert(model.begin() + firstAfter(false), t);
+            hostListInsert(d, id, kListSortDescending, step.text);
+            break;
+          case End:
+            model.push_back(t);
+            hostListInsert(d, id, kListEnd, step.text);
+            break;
+          case At0:
+            model.insert(model.begin(), t);
+            hostListInsert(d, id, 0, step.text);
+            break;
+          case Del0:
+            model.erase(model.begin());
+            hostListDelete(d, id, 0);
+            break;
+          case Clear:
+            model.clear();
+            hostListDeleteAll(d, id);
+            break;
+        }
+        std::vector<std::string> shown;
+        for (int i = 0; i < hostListCount(d, id); ++i) {
+          char text[16];
+          hostListItemText(d, id, i, text, sizeof text);
+          shown.push_back(text);
+        }
+        ASSERT_EQ(shown, model);
+      }
+    }
+  }
+  hostListDeleteAll(d, 301);
+  hostListDeleteAll(d, 302);
+}
+
 TEST_F(Window, ButtonsSendCommandsAndTheDefaultProcedureDismisses) {
   HWIN d = dialog(nullptr);
   QWidget* top = nullptr;
