@@ -41,24 +41,10 @@ struct RunResult {
 
 RunResult Taverin(const std::vector<std::string>& args, const Env& extra = {}) {
   std::string outPath = TestRoot() + "/stdout.txt", errPath = TestRoot() + "/stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> argStore{TAVERIN_EXE};
-  argStore.insert(argStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  testenv::Block environment(ChildEnv(extra));
-  pid_t pid = 0;
+  std::vector<std::string> argv{TAVERIN_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
   RunResult run;
-  if (posix_spawn(&pid, TAVERIN_EXE, &actions, nullptr, argv.data(), environment.envp()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  run.status = testenv::SpawnAndWait(argv, ChildEnv(extra), outPath, errPath, false);
   run.out = ReadFile(outPath);
   run.err = ReadFile(errPath);
   return run;

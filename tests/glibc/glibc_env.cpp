@@ -59,23 +59,7 @@ Run RunProgram(const std::vector<std::string>& args,
   std::string outPath = std::string(dir) + "/out", errPath = std::string(dir) + "/err";
   testenv::Env all = testenv::Current(false);
   testenv::Apply(all, env);
-  testenv::Block environment(all);
-  std::vector<std::string> argStore = args;
-  std::vector<char*> argv;
-  for (auto& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment.envp()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  run.status = testenv::SpawnAndWait(args, all, outPath, errPath, true);
   run.out = Slurp(outPath);
   run.err = Slurp(errPath);
   unlink(outPath.c_str());

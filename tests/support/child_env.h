@@ -1,6 +1,9 @@
 // The environment a test gives the programs it starts.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -54,5 +57,34 @@ struct Block {
   std::vector<std::string> strings;
   std::vector<char*> pointers;
 };
+
+// Runs args[0] (a path, or with searchPath a name along PATH) with env, its
+// standard output and error written to outPath and errPath; its exit status,
+// 128 + the signal when killed, -1 when it did not start.
+inline int SpawnAndWait(const std::vector<std::string>& args, const Env& env,
+                        const std::string& outPath, const std::string& errPath,
+                        bool searchPath) {
+  std::vector<std::string> argStore = args;
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  Block environment(env);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int result = -1;
+  pid_t pid = 0;
+  const int spawned =
+      searchPath ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment.envp())
+                 : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.envp());
+  if (spawned == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return result;
+}
 
 }  // namespace testenv
