@@ -19,11 +19,13 @@
 #include "host/kernel/settings.h"
 #include "taverin/taverin/batch.h"
 #include "tests/support/child_env.h"
+#include "tests/support/winini.h"
 #include "tests/writers/host_env.h"
 
 namespace {
 
 using testenv::Env;
+using testini::IntlValue;
 
 // The environment of a run: this process's, without the locale variables,
 // with LANG=en_US.UTF-8 unless extra says otherwise.
@@ -50,13 +52,6 @@ RunResult Taverin(const std::vector<std::string>& args, const Env& extra = {}) {
   return run;
 }
 
-std::string IntlLine(const std::string& ini, const std::string& key) {
-  size_t at = ini.find("\r\n" + key + "=");
-  if (at == std::string::npos) return "<none>";
-  at += 2 + key.size() + 1;
-  return ini.substr(at, ini.find("\r\n", at) - at);
-}
-
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 }  // namespace
@@ -77,10 +72,10 @@ TEST(Batch, IniOnFreshMachineWritesProfileAndWinIni) {
   EXPECT_EQ(run.err, "");
   std::string ini = ReadFile(WinIniPath());
   EXPECT_EQ(ini.rfind("[windows]\r\nload=\r\nrun=\r\n\r\n[intl]\r\nsLanguage=", 0), 0u) << ini;
-  EXPECT_EQ(IntlLine(ini, "iCountry"), "49");
-  EXPECT_EQ(IntlLine(ini, "sDecimal"), ",");
-  EXPECT_EQ(IntlLine(ini, "iDate"), "1");
-  EXPECT_NE(IntlLine(ini, "sCountry"), "");
+  EXPECT_EQ(IntlValue(ini, "iCountry"), "49");
+  EXPECT_EQ(IntlValue(ini, "sDecimal"), ",");
+  EXPECT_EQ(IntlValue(ini, "iDate"), "1");
+  EXPECT_NE(IntlValue(ini, "sCountry"), "");
   EXPECT_EQ(ini.substr(ini.size() - 4), "\r\n\r\n");
   EXPECT_EQ(Profile("VX_National", "iCountry"), "49");
   EXPECT_EQ(Profile("VX_Default_National", "iCountry"), "49");

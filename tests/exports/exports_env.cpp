@@ -117,13 +117,6 @@ std::string WinHspDir(const std::string& root) {
   return dir;
 }
 
-std::string IntlValue(const std::string& ini, const std::string& key) {
-  size_t at = ini.find("\r\n" + key + "=");
-  if (at == std::string::npos) return "<none>";
-  at += 2 + key.size() + 1;
-  return ini.substr(at, ini.find("\r\n", at) - at);
-}
-
 std::string ProfileValue(const std::string& root, const std::string& app, const std::string& key) {
   sqlite3* db = nullptr;
   std::string value = "<none>";

@@ -8,6 +8,7 @@
 
 #include "tests/support/child_env.h"
 #include "tests/support/files.h"
+#include "tests/support/winini.h"
 #include <vector>
 
 using Env = testenv::Env;
@@ -37,7 +38,6 @@ using testfiles::ReadFile;
 using testfiles::WriteFile;
 // <root>/drives/c/WINHSP, made by a first run of the program.
 std::string WinHspDir(const std::string& root);
-// The value of key in the [intl] lines of a WIN.INI text; "<none>".
-std::string IntlValue(const std::string& ini, const std::string& key);
+using testini::IntlValue;
 // The value the profile of root holds, read with SQLite; "<none>".
 std::string ProfileValue(const std::string& root, const std::string& app, const std::string& key);
