@@ -1,7 +1,6 @@
 // A whole -ini run against a start that does nothing, and the WIN.INI
 // rewrite of a large file against copying it.
 #include <benchmark/benchmark.h>
-#include <ftw.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "bench/common/paired.h"
+#include "bench/common/scratch.h"
 #include "host/kernel/kernel.h"
 #include "host/profile/profile.h"
 #include "host/kernel/settings.h"
@@ -89,23 +89,18 @@ BENCHMARK(BM_NoAction)->Name("ini-process/ref")->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_RewriteLargeWinIni)->Name("winini-1mib/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyLargeWinIni)->Name("winini-1mib/ref")->Unit(benchmark::kMillisecond);
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-  remove(path);
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  char dir[] = "/tmp/taverin-bench-XXXXXX";
-  if (!mkdtemp(dir)) return 2;
-  setenv("TAVERIN_HOST", dir, 1);
+  const std::string dir = scratch::MakeDir("taverin-bench");
+  if (dir.empty()) return 2;
+  setenv("TAVERIN_HOST", dir.c_str(), 1);
   // The host root and profile exist before the first measured run.
   char value[260];
   queryProfileString(kUserProfile, "VX_INSTALL", "WINHSP_LOCATION", nullptr, value, sizeof value);
   createConverter("@path=no", &displayConverter);
   if (RunTaverin("-ini=de_DE") != 0) return 3;
   const int status = paired::PairedMain(argc, argv);
-  nftw(dir, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  scratch::RemoveDir(dir);
   return status;
 }

@@ -2,13 +2,13 @@
 // (ours) against the localedef run that compiles that source and puts it in
 // place (ref), the two steps of one command. Target: under 1%.
 #include <benchmark/benchmark.h>
-#include <ftw.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/common/paired.h"
+#include "bench/common/scratch.h"
 #include "host/kernel/kernel.h"
 #include "host/kernel/settings.h"
 #include "host/locale/locale.h"
@@ -67,22 +67,17 @@ BENCHMARK(BM_CompileDe)->Name("glibc-de_DE/ref")->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_SourceHi)->Name("glibc-hi_IN/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CompileHi)->Name("glibc-hi_IN/ref")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-  remove(path);
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  char dir[] = "/tmp/taverin-bench-XXXXXX";
-  if (!mkdtemp(dir)) return 2;
-  setenv("TAVERIN_HOST", dir, 1);
+  const std::string dir = scratch::MakeDir("taverin-bench");
+  if (dir.empty()) return 2;
+  setenv("TAVERIN_HOST", dir.c_str(), 1);
   if (hostFindProgram("localedef").empty()) return 3;
   // Both sources exist before the first compile, whichever runs first.
   for (const char* name : {"de_DE", "hi_IN"})
     if (CreateGlibcLocale(name, nullptr) != 0) return 4;
   const int status = paired::PairedMain(argc, argv);
-  nftw(dir, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  scratch::RemoveDir(dir);
   return status;
 }

@@ -6,17 +6,10 @@
 // the ratio's minimum and median.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <string>
-#include <vector>
 
+#include "bench/notebook/harness.h"
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "taverin/common/items.h"
@@ -30,32 +23,15 @@ constexpr int kKeystrokes = 200;
 constexpr uint32_t kItemList = 601;
 constexpr uint32_t kValueField = 217;
 constexpr UniChar kName[] = u"bench";
-int rounds = 20;
-std::string workDir;
 
 // What is typed: the currency symbol, one character changed each time.
 const char* const kTyped[] = {"EUR", "EUX"};
 const UniChar* const kStored[] = {u"EUR", u"EUX"};
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // The program with the locale open in its notebook on the Advanced page, the
 // currency symbol selected.
 bool OpenNotebook() {
-  if (makeUserLocale(kName, u"de_DE") != kLocaleOk || commitUserLocales() != kLocaleOk)
-    return false;
-  StartInteractive();
-  ContainerRecord* record = nullptr;
-  for (ContainerRecord* r = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst); r != nullptr;
-       r = hostCnrQueryRecord(hwndCnr, r, kCnrNext))
-    if (r->iconText != nullptr && strcmp(r->iconText, "bench") == 0) record = r;
-  if (record == nullptr) return false;
-  hostCnrSetEmphasis(hwndCnr, record, true, kEmphSelected);
-  hostSendMessage(hwndClient, kMsgCommand, kCmdOpen, kCmdSrcMenu);
+  if (!notebook_bench::OpenInNotebook(kName, u"de_DE", "bench")) return false;
   hostProcessPending();
   if (hwndAdvancedWin == nullptr || noteBookInit != 1) return false;
   for (int i = 0; i < hostListCount(hwndAdvancedWin, kItemList); ++i) {
@@ -116,32 +92,10 @@ void BM_AdvancedKeystroke(benchmark::State& state) {
   }
   DirectWrites();
 
-  std::mt19937 shuffle(20260305);
-  std::vector<double> pageMs, directMs, ratios;
-  for (auto _ : state) {
-    bool pageFirst = std::uniform_int_distribution<int>(0, 1)(shuffle) == 0;
-    double p = 0, d = 0;
-    for (int side = 0; side < 2; ++side) {
-      const bool page = (side == 0) == pageFirst;
-      const auto start = std::chrono::steady_clock::now();
-      if (page)
-        Keystrokes();
-      else
-        DirectWrites();
-      const double ms =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count();
-      (page ? p : d) = ms;
-    }
-    pageMs.push_back(p);
-    directMs.push_back(d);
-    ratios.push_back(p / d);
-  }
-
-  state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-  state.counters["ratio_median"] = Median(ratios);
-  printf("\n%zu rounds of %d keystrokes: page %.2f ms, direct %.2f ms (medians)\n", ratios.size(),
-         kKeystrokes, Median(pageMs), Median(directMs));
+  using notebook_bench::Median;
+  const notebook_bench::Rounds r = notebook_bench::Interleave(state, Keystrokes, DirectWrites);
+  printf("\n%zu rounds of %d keystrokes: page %.2f ms, direct %.2f ms (medians)\n", r.ratios.size(),
+         kKeystrokes, Median(r.pageMs), Median(r.directMs));
   printf("keystroke / direct store and readers: min %.2fx, median %.2fx (target: within 1.5x)\n\n",
          state.counters["ratio_min"].value, state.counters["ratio_median"].value);
   ShutDownInteractive();
@@ -150,32 +104,6 @@ void BM_AdvancedKeystroke(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  char temp[] = "/tmp/taverin-advanced-XXXXXX";
-  if (!mkdtemp(temp)) return 2;
-  workDir = temp;
-  setenv("TAVERIN_HOST", temp, 1);
-  setenv("QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "offscreen",
-         1);
-  setenv("LC_ALL", "en_US.UTF-8", 1);
-  std::ofstream(workDir + "/settings.ini")
-      << "bootdrive = 3\nversion = 20.45\nvxbidi = yes\nmessagebox_record = " << workDir
-      << "/boxes.log\n";
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (strncmp(argv[i], "--rounds=", 9) == 0)
-      rounds = std::max(10, atoi(argv[i] + 9));
-    else
-      args.push_back(argv[i]);
-  }
-  int count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::RegisterBenchmark("BM_AdvancedKeystroke", BM_AdvancedKeystroke)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(rounds);
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(workDir, ignored);
-  return 0;
+  return notebook_bench::Main(argc, argv, "taverin-advanced", "BM_AdvancedKeystroke",
+                              BM_AdvancedKeystroke);
 }

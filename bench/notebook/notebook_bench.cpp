@@ -12,9 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,11 +24,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/common/paired.h"
+#include "bench/notebook/harness.h"
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "host/window/window_impl.h"
@@ -156,15 +154,7 @@ void OpenDirect(int which, const std::vector<Shown>& shown) {
 
 void Repaint() { WidgetOf(hwndLocaleNotebook)->repaint(); }
 
-void Press(QWidget* field, int i) {
-  const bool type = i % 2 == 0;
-  const Qt::Key key = type ? Qt::Key_Semicolon : Qt::Key_Backspace;
-  const QString text = type ? QStringLiteral(";") : QString();
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(field, &press);
-  QApplication::sendEvent(field, &release);
-}
+using notebook_bench::Press;
 
 // The program, started once, with what each page shows for either locale
 // and what the Country page shows after either key.
@@ -178,13 +168,8 @@ struct Program {
 Program& TheProgram() {
   static Program program = [] {
     Program p;
-    char temp[] = "/tmp/taverin-notebook-bench-XXXXXX";
-    if (!mkdtemp(temp)) return p;
-    workDir = temp;
-    setenv("TAVERIN_HOST", temp, 1);
-    std::ofstream(workDir + "/settings.ini")
-        << "bootdrive = 3\nversion = 20.45\nvxbidi = yes\nmessagebox_record = " << workDir
-        << "/boxes.log\n";
+    workDir = notebook_bench::MakeHost("taverin-notebook-bench");
+    if (workDir.empty()) return p;
     if (!StartWithLocales()) return p;
     for (int i = 0; i < 2; ++i) {
       OpenCommand(i);
@@ -262,9 +247,7 @@ BENCHMARK(BM_KeystrokeDirect)->Name("keystroke-210/ref")->Unit(benchmark::kMicro
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "offscreen",
-         1);
-  setenv("LC_ALL", "en_US.UTF-8", 1);
+  notebook_bench::SetDisplay();
   int status = paired::PairedMain(argc, argv);
   if (TheProgram().ready) {
     hostSendMessage(hwndLocaleNotebook, kMsgClose);

@@ -7,25 +7,16 @@
 // reports the ratio's minimum and median.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QWidget>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
-#include <vector>
 
+#include "bench/notebook/harness.h"
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "host/window/window_impl.h"
@@ -37,14 +28,7 @@ namespace {
 
 constexpr int kKeys = 200;  // per side and round: ";" and Backspace by turns
 constexpr char16_t kName[] = u"numkeys";
-int rounds = 20;
-std::string workDir;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using notebook_bench::Press;
 
 QWidget* Control(HWIN page, uint32_t id) { return hostDialogItem(page, id)->widget.data(); }
 
@@ -79,16 +63,7 @@ Shown Capture() {
 
 bool OpenNotebook() {
   deleteUserLocale(kName);
-  if (makeUserLocale(kName, u"en_US") != kLocaleOk || commitUserLocales() != kLocaleOk)
-    return false;
-  StartInteractive();
-  ContainerRecord* record = nullptr;
-  for (ContainerRecord* r = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst); r != nullptr;
-       r = hostCnrQueryRecord(hwndCnr, r, kCnrNext))
-    if (r->iconText != nullptr && strcmp(r->iconText, "numkeys") == 0) record = r;
-  if (record == nullptr) return false;
-  hostCnrSetEmphasis(hwndCnr, record, true, kEmphSelected);
-  hostSendMessage(hwndClient, kMsgCommand, kCmdOpen, kCmdSrcMenu);
+  if (!notebook_bench::OpenInNotebook(kName, u"en_US", "numkeys")) return false;
   for (PageId p = hostNotebookQueryPage(hwndNotebook, kPageFirst); p != 0;
        p = hostNotebookQueryPage(hwndNotebook, kPageNext, p))
     if (hostNotebookPageWindow(hwndNotebook, p) == hwndNumericWin)
@@ -98,16 +73,6 @@ bool OpenNotebook() {
 }
 
 void Repaint() { hwndLocaleNotebook->widget->repaint(); }
-
-void Press(QWidget* field, int i) {
-  const bool type = i % 2 == 0;
-  const Qt::Key key = type ? Qt::Key_Semicolon : Qt::Key_Backspace;
-  const QString text = type ? QStringLiteral(";") : QString();
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(field, &press);
-  QApplication::sendEvent(field, &release);
-}
 
 void Keystrokes(QWidget* field) {
   for (int i = 0; i < kKeys; ++i) {
@@ -166,31 +131,11 @@ void BM_NumericKeystroke(benchmark::State& state) {
     return;
   }
 
-  std::mt19937 shuffle(20260305);
-  std::vector<double> pageMs, directMs, ratios;
-  for (auto _ : state) {
-    const bool pageFirst = std::uniform_int_distribution<int>(0, 1)(shuffle) == 0;
-    double p = 0, d = 0;
-    for (int side = 0; side < 2; ++side) {
-      const bool page = (side == 0) == pageFirst;
-      const auto start = std::chrono::steady_clock::now();
-      if (page)
-        Keystrokes(field);
-      else
-        Direct(states);
-      const double ms =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count();
-      (page ? p : d) = ms;
-    }
-    pageMs.push_back(p);
-    directMs.push_back(d);
-    ratios.push_back(p / d);
-  }
-  state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-  state.counters["ratio_median"] = Median(ratios);
-  printf("\n%zu rounds of %d keys each: page %.2f ms, direct %.2f ms (medians)\n", ratios.size(),
-         kKeys, Median(pageMs), Median(directMs));
+  using notebook_bench::Median;
+  const notebook_bench::Rounds r = notebook_bench::Interleave(
+      state, [field] { Keystrokes(field); }, [&states] { Direct(states); });
+  printf("\n%zu rounds of %d keys each: page %.2f ms, direct %.2f ms (medians)\n", r.ratios.size(),
+         kKeys, Median(r.pageMs), Median(r.directMs));
   printf("keystroke / direct set: min %.2fx, median %.2fx (target: within 2x)\n\n",
          state.counters["ratio_min"].value, state.counters["ratio_median"].value);
   hostSendMessage(hwndLocaleNotebook, kMsgClose);
@@ -200,32 +145,6 @@ void BM_NumericKeystroke(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  char temp[] = "/tmp/taverin-numkeys-XXXXXX";
-  if (!mkdtemp(temp)) return 2;
-  workDir = temp;
-  setenv("TAVERIN_HOST", temp, 1);
-  setenv("QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "offscreen",
-         1);
-  setenv("LC_ALL", "en_US.UTF-8", 1);
-  std::ofstream(workDir + "/settings.ini")
-      << "bootdrive = 3\nversion = 20.45\nvxbidi = yes\nmessagebox_record = " << workDir
-      << "/boxes.log\n";
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (strncmp(argv[i], "--rounds=", 9) == 0)
-      rounds = std::max(10, atoi(argv[i] + 9));
-    else
-      args.push_back(argv[i]);
-  }
-  int count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::RegisterBenchmark("BM_NumericKeystroke", BM_NumericKeystroke)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(rounds);
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(workDir, ignored);
-  return 0;
+  return notebook_bench::Main(argc, argv, "taverin-numkeys", "BM_NumericKeystroke",
+                              BM_NumericKeystroke);
 }

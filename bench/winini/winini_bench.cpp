@@ -2,7 +2,6 @@
 // file, at 1 MiB and 20 MiB; and the peak resident memory of -ini against a
 // run on a 1 KiB WIN.INI. Every side is a whole process (or three).
 #include <benchmark/benchmark.h>
-#include <ftw.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "bench/common/paired.h"
+#include "bench/common/scratch.h"
 
 extern char** environ;
 
@@ -84,17 +84,11 @@ void CopySyncMove(benchmark::State& state, const Size* size) {
   }
 }
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-  remove(path);
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  char dir[] = "/tmp/taverin-winini-bench-XXXXXX";
-  if (!mkdtemp(dir)) return 2;
-  benchDir = dir;
+  benchDir = scratch::MakeDir("taverin-winini-bench");
+  if (benchDir.empty()) return 2;
   if (const char* other = getenv("TAVERIN_BENCH_EXE")) program = other;
   for (const Size& size : kSizes) {
     mkdir(RootOf(size).c_str(), 0755);
@@ -128,6 +122,6 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   const int status = paired::PairedMain(argc, argv);
-  nftw(dir, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  scratch::RemoveDir(benchDir);
   return status;
 }

@@ -1,6 +1,7 @@
 // Kernel services on POSIX: drive paths, files, environment, system
 // information and the optional devices.
 #include "host/kernel/kernel.h"
+#include "host/kernel/kernel_internal.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -145,17 +146,6 @@ std::string driveDir(char letter) {
   return dir;
 }
 
-uint32_t fromErrno(int err) {
-  switch (err) {
-    case ENOENT: return kKernelFileNotFound;
-    case ENOTDIR: return kKernelPathNotFound;
-    case ENOMEM: return kKernelNoMemory;
-    case EBADF: return kKernelInvalidHandle;
-    case EINVAL: return kKernelInvalidParameter;
-    default: return kKernelAccessDenied;
-  }
-}
-
 // ENOENT means path-not-found when the directory itself is missing.
 uint32_t openError(int err, const std::string& path) {
   if (err != ENOENT) return fromErrno(err);
@@ -258,19 +248,9 @@ uint32_t hostReadFile(HFILE file, void* buffer, size_t length, size_t* read) {
   if (read) *read = 0;
   if (hostFault(FaultPoint::ReadFile)) return kKernelReadFault;
   if (file < 0) return kKernelInvalidHandle;
-  size_t done = 0;
-  char* out = static_cast<char*>(buffer);
-  while (done < length) {
-    ssize_t n = ::read(static_cast<int>(file), out + done, length - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == EBADF ? kKernelInvalidHandle : kKernelReadFault;
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  if (read) *read = done;
-  return kKernelOk;
+  const int fd = static_cast<int>(file);
+  return readFully([fd](char* to, size_t n, size_t) { return ::read(fd, to, n); },
+                   static_cast<char*>(buffer), length, read);
 }
 
 uint32_t hostWriteFile(HFILE file, const void* buffer, size_t length, size_t* written) {

@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "host/kernel/fault.h"
 #include "host/kernel/kernel.h"
+#include "host/kernel/kernel_internal.h"
 #include "host/kernel/settings.h"
 
 namespace {
@@ -58,12 +58,8 @@ uint32_t hostCreateTempDir(const char* dir, const char* prefix, std::string* pat
   if (!absolute(dir) || !prefix) return kKernelInvalidParameter;
   std::string base(dir);
   if (base.back() != '/') base += '/';
-  static std::mt19937_64 rng{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[24];
-    snprintf(suffix, sizeof suffix, "%012llx",
-             static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
-    std::string candidate = base + prefix + suffix;
+    std::string candidate = base + prefix + randomTempDigits();
     if (mkdir(candidate.c_str(), 0700) == 0) {
       // Private while it is filled; readable like any directory afterwards.
       chmod(candidate.c_str(), 0755);

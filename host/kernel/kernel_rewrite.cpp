@@ -12,12 +12,12 @@
 #include <cstring>
 #include <ctime>
 #include <new>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "host/kernel/fault.h"
 #include "host/kernel/kernel.h"
+#include "host/kernel/kernel_internal.h"
 
 namespace {
 
@@ -25,17 +25,6 @@ constexpr size_t kCopyChunk = 256 * 1024;
 constexpr char kTempSuffix[] = ".new";
 constexpr size_t kTempHexDigits = 12;
 constexpr time_t kStaleAfter = 60;
-
-uint32_t errnoCode(int err) {
-  switch (err) {
-    case ENOENT: return kKernelFileNotFound;
-    case ENOTDIR: return kKernelPathNotFound;
-    case ENOMEM: return kKernelNoMemory;
-    case EBADF: return kKernelInvalidHandle;
-    case EINVAL: return kKernelInvalidParameter;
-    default: return kKernelAccessDenied;
-  }
-}
 
 bool writeAll(int fd, const char* data, size_t length) {
   while (length > 0) {
@@ -136,20 +125,16 @@ uint32_t replaceByRename(const std::string& target, const std::string& dir,
                          const std::string& base, const struct stat* old, int oldFd,
                          const HostFilePiece* pieces, size_t count, bool* noTemp) {
   *noTemp = false;
-  static std::mt19937_64 rng{std::random_device{}()};
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    char suffix[24];
-    snprintf(suffix, sizeof suffix, ".%012llx",
-             static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
-    temp = dir + "." + base + suffix + kTempSuffix;
+    temp = dir + "." + base + "." + randomTempDigits() + kTempSuffix;
     // A new file gets the usual mode; a replacement the old one's.
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
               old ? 0600 : 0666);
     if (fd < 0 && errno != EEXIST) {
       *noTemp = errno == EACCES || errno == EPERM || errno == EROFS;
-      return errnoCode(errno);
+      return fromErrno(errno);
     }
   }
   if (fd < 0) return kKernelAccessDenied;
@@ -177,7 +162,7 @@ uint32_t replaceByRename(const std::string& target, const std::string& dir,
   if (rename(temp.c_str(), target.c_str()) != 0) {
     int err = errno;
     unlink(temp.c_str());
-    return errnoCode(err);
+    return fromErrno(err);
   }
   return kKernelOk;
 }
@@ -189,7 +174,7 @@ uint32_t replaceByRename(const std::string& target, const std::string& dir,
 uint32_t rewriteInPlace(const std::string& target, const struct stat& old, int oldFd,
                         const HostFilePiece* pieces, size_t count) {
   int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return errnoCode(errno);
+  if (fd < 0) return fromErrno(errno);
   struct stat now;
   if (fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
     close(fd);
@@ -255,7 +240,7 @@ uint32_t rewrite(const char* path, HFILE old, const HostFilePiece* pieces, size_
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   struct stat st;
   if (stat(target.c_str(), &st) != 0) {
-    if (errno != ENOENT || !create) return errnoCode(errno);
+    if (errno != ENOENT || !create) return fromErrno(errno);
     bool noTemp = false;
     return replaceByRename(target, dir, base, nullptr, -1, pieces, count, &noTemp);
   }
@@ -285,20 +270,12 @@ uint32_t hostReadFileAt(HFILE file, uint64_t offset, void* buffer, size_t length
   if (read) *read = 0;
   if (hostFault(FaultPoint::ReadFile)) return kKernelReadFault;
   if (file < 0 || (!buffer && length)) return kKernelInvalidHandle;
-  size_t done = 0;
-  char* out = static_cast<char*>(buffer);
-  while (done < length) {
-    ssize_t n = pread(static_cast<int>(file), out + done, length - done,
-                      static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == EBADF ? kKernelInvalidHandle : kKernelReadFault;
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  if (read) *read = done;
-  return kKernelOk;
+  const int fd = static_cast<int>(file);
+  return readFully(
+      [fd, offset](char* to, size_t n, size_t done) {
+        return pread(fd, to, n, static_cast<off_t>(offset + done));
+      },
+      static_cast<char*>(buffer), length, read);
 }
 
 uint32_t hostRewriteFile(const char* path, HFILE old, const HostFilePiece* pieces, size_t count) {

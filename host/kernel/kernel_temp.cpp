@@ -4,10 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "host/kernel/fault.h"
 #include "host/kernel/kernel.h"
+#include "host/kernel/kernel_internal.h"
 
 uint32_t hostCreateTempFile(const char* dir, const char* prefix, std::string* path) {
   if (!path) return kKernelInvalidParameter;
@@ -17,12 +17,8 @@ uint32_t hostCreateTempFile(const char* dir, const char* prefix, std::string* pa
   std::string base = hostPath(dir);
   if (base.empty()) return kKernelPathNotFound;
   if (base.back() != '/') base += '/';
-  static std::mt19937_64 rng{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[24];
-    snprintf(suffix, sizeof suffix, "%012llx",
-             static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
-    std::string candidate = base + prefix + suffix + ".tmp";
+    std::string candidate = base + prefix + randomTempDigits() + ".tmp";
     int fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0) {
       close(fd);

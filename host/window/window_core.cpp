@@ -468,19 +468,24 @@ QString fromWidgetText(const QString& text) {
   return t;
 }
 
-QString mnemonicToQt(const QString& text) {
+namespace {
+
+// text with the mnemonic marker from turned into to: a lone from becomes to,
+// a doubled from one literal from, and a literal to is doubled.
+QString swapMnemonicMarker(const QString& text, QChar from, QChar to) {
   QString out;
   for (qsizetype i = 0; i < text.size(); ++i) {
     QChar c = text.at(i);
-    if (c == u'~') {
-      if (i + 1 < text.size() && text.at(i + 1) == u'~') {
-        out += u'~';
+    if (c == from) {
+      if (i + 1 < text.size() && text.at(i + 1) == from) {
+        out += from;
         ++i;
       } else {
-        out += u'&';
+        out += to;
       }
-    } else if (c == u'&') {
-      out += QStringLiteral("&&");
+    } else if (c == to) {
+      out += to;
+      out += to;
     } else {
       out += c;
     }
@@ -488,25 +493,11 @@ QString mnemonicToQt(const QString& text) {
   return out;
 }
 
-QString mnemonicFromQt(const QString& text) {
-  QString out;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    QChar c = text.at(i);
-    if (c == u'&') {
-      if (i + 1 < text.size() && text.at(i + 1) == u'&') {
-        out += u'&';
-        ++i;
-      } else {
-        out += u'~';
-      }
-    } else if (c == u'~') {
-      out += QStringLiteral("~~");
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+}  // namespace
+
+QString mnemonicToQt(const QString& text) { return swapMnemonicMarker(text, u'~', u'&'); }
+
+QString mnemonicFromQt(const QString& text) { return swapMnemonicMarker(text, u'&', u'~'); }
 
 // quit_after_first_paint closes one frame in each life of the host.
 bool quitDone = false;

@@ -1,11 +1,10 @@
 // The Collation page: the collation the locale sorts by (item 89), chosen
-// from list 2001, whose pairs are (display text, collation name).
-#include <cstring>
-
+// from list 2001, whose pairs are (display text, collation name). What the
+// page does is in pairpage.cpp.
 #include "taverin/common/items.h"
-#include "taverin/convert/convert.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/locnote/page.h"
+#include "taverin/locnote/pairpage.h"
 
 namespace {
 
@@ -33,63 +32,22 @@ constinit const PageInfo kCollatePage{
     kControls,
 };
 
+namespace {
+
+constexpr PairPageInfo kCollatePair{
+    kCollatePage, &collateList, kCollateList, CollationLanguage, kShown, kStored,
+};
+
+}  // namespace
+
 int GetCollateIndex(const UniChar* item, int* index) {
-  int count = PairCount(collateList);
-  for (int i = 0; i < count; ++i) {
-    const char* stored = PairString(collateList, i, kStored);
-    UniChar value[kValueUnits];
-    value[0] = 0;
-    ConvertToUni(displayConverter, value, stored, kValueUnits,
-                 static_cast<int>(strlen(stored)) + 1, ReorderFlag());
-    value[kValueUnits - 1] = 0;
-    if (item != nullptr && uniStrcmp(value, item) == 0) {
-      *index = i;
-      return 0;
-    }
-  }
-  *index = count;
-  return 1;
+  return PairPageIndex(kCollatePair, item, index);
 }
-
-int GetCollateName(int entry, char* buffer) {
-  const char* stored = PairString(collateList, entry, kStored);
-  if (stored == nullptr || strcmp(stored, "!!") == 0) return 1;
-  strncpy(buffer, stored, kValueUnits - 1);
-  buffer[kValueUnits - 1] = '\0';
-  return 0;
-}
-
-void ReadCollatePage(LocaleObject locale) {
-  UniChar* value = nullptr;
-  if (queryLocaleItem(locale, CollationLanguage, &value) != kLocaleOk) value = nullptr;
-  int index = 0;
-  if (GetCollateIndex(value, &index) != 0) index = PairCount(collateList) - 1;
-  if (value != nullptr) freeHostMemory(value);
-  hostListSelect(hwndCollateWin, kCollateList, index);
-}
-
+int GetCollateName(int entry, char* buffer) { return PairPageName(kCollatePair, entry, buffer); }
+void ReadCollatePage(LocaleObject locale) { PairPageRead(kCollatePair, locale); }
 int WriteCollatePage(UniChar* name, int notify) {
-  int entry = hostListSelection(hwndCollateWin, kCollateList);
-  if (entry == kListNone) return 0;
-  char stored[kValueUnits];
-  if (GetCollateName(entry, stored) != 0) return 0;
-  int rc = setUserLocaleItem(name, CollationLanguage, kItemString8, stored);
-  if (notify) SendAdvancedRefresh();
-  return rc;
+  return PairPageWrite(kCollatePair, name, notify);
 }
-
 MsgResult CollateWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2) {
-  switch (msg) {
-    case kMsgInitDialog:
-      PageInit(page, kCollatePage);
-      for (int i = 0, count = PairCount(collateList); i < count; ++i)
-        hostListInsert(page, kCollateList, kListEnd, PairString(collateList, i, kShown));
-      return 0;
-    case kMsgControl:
-      if (PageEditing() && paramLow(p1) == kCollateList && paramHigh(p1) == kListSelect)
-        PageReact(page, kCollatePage, kCollateList);
-      return 0;
-    default:
-      return PageDefaultProc(page, msg, p1, p2, kCollatePage);
-  }
+  return PairPageProc(kCollatePair, page, msg, p1, p2);
 }

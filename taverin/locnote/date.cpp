@@ -145,35 +145,12 @@ int WriteDatePage(UniChar* name, int notify) {
   hostQueryItemText(page, kIdPicture, text, sizeof text);
   const int typedOrder = OrderOfPicture(text);
   if (typedOrder >= 0) CheckOnly(page, typedOrder);
-  UniChar picture[kPictureUnits];
-  QueryFieldUcs(page, kIdPicture, picture);
 
-  UniChar oldSeparator[kPictureUnits] = {0};
-  UniChar* stored = nullptr;
-  if (locale != nullptr && queryLocaleItem(locale, DateSeparator, &stored) == kLocaleOk &&
-      stored != nullptr) {
-    uniStrncpy(oldSeparator, stored, kPictureUnits - 1);
-    oldSeparator[kPictureUnits - 1] = 0;
-    freeHostMemory(stored);
-  }
-  if (oldSeparator[0] != 0) savedDateSeparator.Save(name, oldSeparator);
-
-  UniChar separator[kPictureUnits];
-  QueryFieldUcs(page, kIdSeparator, separator);
-  if (setUserLocaleItem(name, DateSeparator, kItemUcs, separator) != kLocaleOk) failed = 1;
-
-  if (separator[0] == 0) savedDatePicture.Save(name, picture);
-  if (separator[0] != 0 && oldSeparator[0] == 0) {
-    // Only what was saved for this locale in this run; otherwise the field's
-    // picture stands and only "-" is replaced.
-    savedDateSeparator.Take(name, oldSeparator);
-    savedDatePicture.Take(name, picture);
-  }
-
-  const int32_t order = CheckedOrder(page);
+  const PictureWrite how{DateSeparator, DatePicture, kIdSeparator, kIdPicture, u'-',
+                         &savedDateSeparator, &savedDatePicture};
   UniChar newPicture[kPictureUnits];
-  ReplacePictureSeparator(newPicture, picture, oldSeparator, u'-', separator);
-  if (setUserLocaleItem(name, DatePicture, kItemUcs, newPicture) != kLocaleOk) failed = 1;
+  if (WriteSeparatorAndPicture(how, name, locale, page, newPicture) != 0) failed = 1;
+  const int32_t order = CheckedOrder(page);
   if (setUserLocaleItem(name, DateFormat, kItemNumber, &order) != kLocaleOk) failed = 1;
 
   if (notify) {

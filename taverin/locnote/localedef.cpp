@@ -59,15 +59,22 @@ std::string Ascii(const std::u16string& text) {
   return out;
 }
 
+// The character at text[i], a surrogate pair read as one (i moves to its
+// second half); half a pair on its own has no character and is U+FFFD.
+uint32_t CodePointAt(const std::u16string& text, size_t& i) {
+  uint32_t c = text[i];
+  if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+      text[i + 1] <= 0xDFFF)
+    c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+  else if (c >= 0xD800 && c <= 0xDFFF)
+    c = 0xFFFD;
+  return c;
+}
+
 std::string Utf8(const std::u16string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF)
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    else if (c >= 0xD800 && c <= 0xDFFF)
-      c = 0xFFFD;
+    const uint32_t c = CodePointAt(text, i);
     if (c < 0x80) {
       out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -95,12 +102,7 @@ void AppendQuoted(std::string& out, const std::u16string& text) {
   static const char hex[] = "0123456789ABCDEF";
   out += '"';
   for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF)
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    else if (c >= 0xD800 && c <= 0xDFFF)
-      c = 0xFFFD;
+    const uint32_t c = CodePointAt(text, i);
     int digits = c > 0xFFFF ? 8 : 4;
     out += "<U";
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += hex[(c >> shift) & 15];

@@ -1,11 +1,10 @@
 // The Messages page: the language of the locale (item 101), chosen from
-// list 2000, whose pairs are (language code, display text).
-#include <cstring>
-
+// list 2000, whose pairs are (language code, display text). What the
+// page does is in pairpage.cpp.
 #include "taverin/common/items.h"
-#include "taverin/convert/convert.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/locnote/page.h"
+#include "taverin/locnote/pairpage.h"
 
 namespace {
 
@@ -33,63 +32,22 @@ constinit const PageInfo kMessagesPage{
     kControls,
 };
 
+namespace {
+
+constexpr PairPageInfo kMessagesPair{
+    kMessagesPage, &languageList, kLanguageList, LanguageCode, kShown, kStored,
+};
+
+}  // namespace
+
 int GetLanguageIndex(const UniChar* item, int* index) {
-  int count = PairCount(languageList);
-  for (int i = 0; i < count; ++i) {
-    const char* stored = PairString(languageList, i, kStored);
-    UniChar value[kValueUnits];
-    value[0] = 0;
-    ConvertToUni(displayConverter, value, stored, kValueUnits,
-                 static_cast<int>(strlen(stored)) + 1, ReorderFlag());
-    value[kValueUnits - 1] = 0;
-    if (item != nullptr && uniStrcmp(value, item) == 0) {
-      *index = i;
-      return 0;
-    }
-  }
-  *index = count;
-  return 1;
+  return PairPageIndex(kMessagesPair, item, index);
 }
-
-int GetLanguageName(int entry, char* buffer) {
-  const char* stored = PairString(languageList, entry, kStored);
-  if (stored == nullptr || strcmp(stored, "!!") == 0) return 1;
-  strncpy(buffer, stored, kValueUnits - 1);
-  buffer[kValueUnits - 1] = '\0';
-  return 0;
-}
-
-void ReadMessagePage(LocaleObject locale) {
-  UniChar* value = nullptr;
-  if (queryLocaleItem(locale, LanguageCode, &value) != kLocaleOk) value = nullptr;
-  int index = 0;
-  if (GetLanguageIndex(value, &index) != 0) index = PairCount(languageList) - 1;
-  if (value != nullptr) freeHostMemory(value);
-  hostListSelect(hwndMsgsWin, kLanguageList, index);
-}
-
+int GetLanguageName(int entry, char* buffer) { return PairPageName(kMessagesPair, entry, buffer); }
+void ReadMessagePage(LocaleObject locale) { PairPageRead(kMessagesPair, locale); }
 int WriteMessagePage(UniChar* name, int notify) {
-  int entry = hostListSelection(hwndMsgsWin, kLanguageList);
-  if (entry == kListNone) return 0;
-  char stored[kValueUnits];
-  if (GetLanguageName(entry, stored) != 0) return 0;
-  int rc = setUserLocaleItem(name, LanguageCode, kItemString8, stored);
-  if (notify) SendAdvancedRefresh();
-  return rc;
+  return PairPageWrite(kMessagesPair, name, notify);
 }
-
 MsgResult MessagesWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2) {
-  switch (msg) {
-    case kMsgInitDialog:
-      PageInit(page, kMessagesPage);
-      for (int i = 0, count = PairCount(languageList); i < count; ++i)
-        hostListInsert(page, kLanguageList, kListEnd, PairString(languageList, i, kShown));
-      return 0;
-    case kMsgControl:
-      if (PageEditing() && paramLow(p1) == kLanguageList && paramHigh(p1) == kListSelect)
-        PageReact(page, kMessagesPage, kLanguageList);
-      return 0;
-    default:
-      return PageDefaultProc(page, msg, p1, p2, kMessagesPage);
-  }
+  return PairPageProc(kMessagesPair, page, msg, p1, p2);
 }

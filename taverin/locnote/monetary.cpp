@@ -44,14 +44,10 @@ bool Reacts(uint32_t control, uint16_t code) {
   }
 }
 
-int SetNumber(const UniChar* name, int item, int32_t value) {
-  return setUserLocaleItem(name, item, kItemNumber, &value);
-}
-
 // The chosen entry of a format list; a list without a choice stores nothing.
 int SetChoice(const UniChar* name, int item, HWIN page, uint32_t list) {
   const int chosen = hostListSelection(page, list);
-  return chosen == kListNone ? 0 : SetNumber(name, item, chosen);
+  return chosen == kListNone ? 0 : SetItemNumber(name, item, chosen);
 }
 
 }  // namespace
@@ -143,12 +139,12 @@ int WriteMonetaryPage(UniChar* name, uint32_t control, int notify) {
       rc = SetItemFromField(name, MonetaryThousandsSeparator, page, control);
       break;
     case kLeadingZeroCheck:
-      rc = SetNumber(name, LeadingZero, hostQueryCheck(page, kLeadingZeroCheck) == 1 ? 1 : 0);
+      rc = SetItemNumber(name, LeadingZero, hostQueryCheck(page, kLeadingZeroCheck) == 1 ? 1 : 0);
       break;
     case kPositiveList: rc = SetChoice(name, CurrencyFormat, page, kPositiveList); break;
     case kNegativeList: rc = SetChoice(name, NegativeCurrencyFormat, page, kNegativeList); break;
     case kDigitsSpin:
-      rc = SetNumber(name, CurrencyDecimals,
+      rc = SetItemNumber(name, CurrencyDecimals,
                      static_cast<int32_t>(hostSpinQueryCurrent(page, kDigitsSpin)));
       break;
     default: break;

@@ -44,10 +44,6 @@ bool Reacts(uint32_t control, uint16_t code) {
   }
 }
 
-int SetNumber(const UniChar* name, int item, int32_t value) {
-  return setUserLocaleItem(name, item, kItemNumber, &value);
-}
-
 }  // namespace
 
 constinit const PageInfo kNumericPage{
@@ -129,11 +125,11 @@ int WriteNumericPage(UniChar* name, uint32_t control, int notify) {
     case kFormatList: {
       // A list without a choice has no format to store.
       const int chosen = hostListSelection(page, kFormatList);
-      if (chosen != kListNone) rc = SetNumber(name, NegativeNumberFormat, chosen);
+      if (chosen != kListNone) rc = SetItemNumber(name, NegativeNumberFormat, chosen);
       break;
     }
     case kDigitsSpin:
-      rc = SetNumber(name, NumberDecimals,
+      rc = SetItemNumber(name, NumberDecimals,
                      static_cast<int32_t>(hostSpinQueryCurrent(page, kDigitsSpin)));
       break;
     default: break;

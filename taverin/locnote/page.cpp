@@ -109,6 +109,10 @@ int SetItemFromField(const UniChar* name, int item, HWIN page, uint32_t control)
   return setUserLocaleItem(name, item, kItemUcs, value);
 }
 
+int SetItemNumber(const UniChar* name, int item, int32_t value) {
+  return setUserLocaleItem(name, item, kItemNumber, &value);
+}
+
 int PairCount(const char* list) {
   int count = 0;
   for (const char* p = list; p != nullptr && *p; ++count) {

@@ -74,6 +74,8 @@ void QueryFieldUcs(HWIN page, uint32_t control, UniChar* value);
 // Sets item of the user locale name to the text of control (type 3); the
 // host's result.
 int SetItemFromField(const UniChar* name, int item, HWIN page, uint32_t control);
+// Sets item of the user locale name to value (type 1); the host's result.
+int SetItemNumber(const UniChar* name, int item, int32_t value);
 
 // Resource lists of pairs (two NUL-terminated strings each, ended by an
 // empty string where the next pair would begin): the number of pairs, and

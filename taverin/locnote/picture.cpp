@@ -2,6 +2,7 @@
 
 #include "taverin/common/globals.h"
 #include "taverin/convert/convert.h"
+#include "taverin/locnote/page.h"
 #include "taverin/shape/bidi.h"
 
 void SavedText::Save(const UniChar* locale, const UniChar* text) {
@@ -69,6 +70,39 @@ void ReplacePictureSeparator(UniChar* out, const UniChar* picture, const UniChar
     p += n;
   }
   q.Finish();
+}
+
+int WriteSeparatorAndPicture(const PictureWrite& how, const UniChar* name, LocaleObject locale,
+                             HWIN page, UniChar* newPicture) {
+  int failed = 0;
+  UniChar picture[kPictureUnits];
+  QueryFieldUcs(page, how.pictureField, picture);
+
+  UniChar oldSeparator[kPictureUnits] = {0};
+  UniChar* stored = nullptr;
+  if (locale != nullptr && queryLocaleItem(locale, how.separatorItem, &stored) == kLocaleOk &&
+      stored != nullptr) {
+    uniStrncpy(oldSeparator, stored, kPictureUnits - 1);
+    oldSeparator[kPictureUnits - 1] = 0;
+    freeHostMemory(stored);
+  }
+  if (oldSeparator[0] != 0) how.savedSeparator->Save(name, oldSeparator);
+
+  UniChar separator[kPictureUnits];
+  QueryFieldUcs(page, how.separatorField, separator);
+  if (setUserLocaleItem(name, how.separatorItem, kItemUcs, separator) != kLocaleOk) failed = 1;
+
+  if (separator[0] == 0) how.savedPicture->Save(name, picture);
+  if (separator[0] != 0 && oldSeparator[0] == 0) {
+    // Only what was saved for this locale in this run; otherwise the field's
+    // picture stands and only the usual separator is replaced.
+    how.savedSeparator->Take(name, oldSeparator);
+    how.savedPicture->Take(name, picture);
+  }
+
+  ReplacePictureSeparator(newPicture, picture, oldSeparator, how.fixed, separator);
+  if (setUserLocaleItem(name, how.pictureItem, kItemUcs, newPicture) != kLocaleOk) failed = 1;
+  return failed;
 }
 
 struct tm CurrentLocalTime() {

@@ -35,6 +35,24 @@ class SavedText {
 void ReplacePictureSeparator(UniChar* out, const UniChar* picture, const UniChar* oldSeparator,
                              UniChar fixed, const UniChar* separator);
 
+// How a Date or Time page stores its separator and picture.
+struct PictureWrite {
+  int separatorItem;
+  int pictureItem;
+  uint32_t separatorField;
+  uint32_t pictureField;
+  UniChar fixed;  // the page's usual separator ("-", ":"), replaced in any case
+  SavedText* savedSeparator;
+  SavedText* savedPicture;
+};
+// Sets the separator item to the separator field, and the picture item to
+// the picture field with the locale's old separator replaced by the new one
+// (also into newPicture, kPictureUnits units). An emptied separator keeps
+// the old separator and the picture for this locale; a separator typed
+// again takes them back. 0 when both were set, 1 otherwise.
+int WriteSeparatorAndPicture(const PictureWrite& how, const UniChar* name, LocaleObject locale,
+                             HWIN page, UniChar* newPicture);
+
 // The local time now.
 struct tm CurrentLocalTime();
 // The fixed sample: 5 March 2026, 09:05:07 local time.

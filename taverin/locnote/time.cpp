@@ -162,34 +162,11 @@ int WriteTimePage(UniChar* name, int notify) {
     failed = 1;
   }
   const int32_t clock = hostQueryCheck(page, kIdTwelveHour) ? 0 : 1;
-  UniChar picture[kPictureUnits];
-  QueryFieldUcs(page, kIdPicture, picture);
 
-  UniChar oldSeparator[kPictureUnits] = {0};
-  UniChar* stored = nullptr;
-  if (locale != nullptr && queryLocaleItem(locale, TimeSeparator, &stored) == kLocaleOk &&
-      stored != nullptr) {
-    uniStrncpy(oldSeparator, stored, kPictureUnits - 1);
-    oldSeparator[kPictureUnits - 1] = 0;
-    freeHostMemory(stored);
-  }
-  if (oldSeparator[0] != 0) savedTimeSeparator.Save(name, oldSeparator);
-
-  UniChar separator[kPictureUnits];
-  QueryFieldUcs(page, kIdSeparator, separator);
-  if (setUserLocaleItem(name, TimeSeparator, kItemUcs, separator) != kLocaleOk) failed = 1;
-
-  if (separator[0] == 0) savedTimePicture.Save(name, picture);
-  if (separator[0] != 0 && oldSeparator[0] == 0) {
-    // Only what was saved for this locale in this run; otherwise the field's
-    // picture stands and only ":" is replaced.
-    savedTimeSeparator.Take(name, oldSeparator);
-    savedTimePicture.Take(name, picture);
-  }
-
+  const PictureWrite how{TimeSeparator, TimePicture, kIdSeparator, kIdPicture, u':',
+                         &savedTimeSeparator, &savedTimePicture};
   UniChar newPicture[kPictureUnits];
-  ReplacePictureSeparator(newPicture, picture, oldSeparator, u':', separator);
-  if (setUserLocaleItem(name, TimePicture, kItemUcs, newPicture) != kLocaleOk) failed = 1;
+  if (WriteSeparatorAndPicture(how, name, locale, page, newPicture) != 0) failed = 1;
   if (notify) {
     UniChar letters[kLetterFormUnits];
     cvtdate2ms(letters, newPicture);

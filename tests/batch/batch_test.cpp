@@ -18,31 +18,22 @@
 #include "host/profile/profile.h"
 #include "host/kernel/settings.h"
 #include "taverin/taverin/batch.h"
+#include "tests/support/child_env.h"
+#include "tests/support/winini.h"
 #include "tests/writers/host_env.h"
-
-extern char** environ;
 
 namespace {
 
-using Env = std::map<std::string, std::string>;
+using testenv::Env;
+using testini::IntlValue;
 
 // The environment of a run: this process's, without the locale variables,
 // with LANG=en_US.UTF-8 unless extra says otherwise.
-std::vector<std::string> ChildEnv(const Env& extra) {
-  Env env;
-  for (char** e = environ; *e; ++e) {
-    std::string kv = *e;
-    size_t eq = kv.find('=');
-    if (eq == std::string::npos) continue;
-    std::string key = kv.substr(0, eq);
-    if (key.rfind("LC_", 0) == 0 || key == "LANG" || key == "LANGUAGE") continue;
-    env[key] = kv.substr(eq + 1);
-  }
+Env ChildEnv(const Env& extra) {
+  Env env = testenv::Current(true);
   env["LANG"] = "en_US.UTF-8";
   for (const auto& [k, v] : extra) env[k] = v;
-  std::vector<std::string> out;
-  for (const auto& [k, v] : env) out.push_back(k + "=" + v);
-  return out;
+  return env;
 }
 
 struct RunResult {
@@ -52,37 +43,13 @@ struct RunResult {
 
 RunResult Taverin(const std::vector<std::string>& args, const Env& extra = {}) {
   std::string outPath = TestRoot() + "/stdout.txt", errPath = TestRoot() + "/stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> argStore{TAVERIN_EXE};
-  argStore.insert(argStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envStore = ChildEnv(extra);
-  std::vector<char*> envp;
-  for (auto& e : envStore) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
+  std::vector<std::string> argv{TAVERIN_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
   RunResult run;
-  if (posix_spawn(&pid, TAVERIN_EXE, &actions, nullptr, argv.data(), envp.data()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  run.status = testenv::SpawnAndWait(argv, ChildEnv(extra), outPath, errPath, false);
   run.out = ReadFile(outPath);
   run.err = ReadFile(errPath);
   return run;
-}
-
-std::string IntlLine(const std::string& ini, const std::string& key) {
-  size_t at = ini.find("\r\n" + key + "=");
-  if (at == std::string::npos) return "<none>";
-  at += 2 + key.size() + 1;
-  return ini.substr(at, ini.find("\r\n", at) - at);
 }
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
@@ -105,10 +72,10 @@ TEST(Batch, IniOnFreshMachineWritesProfileAndWinIni) {
   EXPECT_EQ(run.err, "");
   std::string ini = ReadFile(WinIniPath());
   EXPECT_EQ(ini.rfind("[windows]\r\nload=\r\nrun=\r\n\r\n[intl]\r\nsLanguage=", 0), 0u) << ini;
-  EXPECT_EQ(IntlLine(ini, "iCountry"), "49");
-  EXPECT_EQ(IntlLine(ini, "sDecimal"), ",");
-  EXPECT_EQ(IntlLine(ini, "iDate"), "1");
-  EXPECT_NE(IntlLine(ini, "sCountry"), "");
+  EXPECT_EQ(IntlValue(ini, "iCountry"), "49");
+  EXPECT_EQ(IntlValue(ini, "sDecimal"), ",");
+  EXPECT_EQ(IntlValue(ini, "iDate"), "1");
+  EXPECT_NE(IntlValue(ini, "sCountry"), "");
   EXPECT_EQ(ini.substr(ini.size() - 4), "\r\n\r\n");
   EXPECT_EQ(Profile("VX_National", "iCountry"), "49");
   EXPECT_EQ(Profile("VX_Default_National", "iCountry"), "49");

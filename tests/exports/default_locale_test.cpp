@@ -48,7 +48,7 @@ TEST(DefaultLocale, TheWindowMakesEnUsItsFirstUserLocale) {
     // sees its first user locale stored.
     std::string list;
     RunResult run = RunProgram(TAVERIN_EXE, {}, root, env, 60, [&] {
-      RunResult peer = RunProgram(EXPORTS_PEER, {"list"}, root);
+      RunResult peer = RunProgram(HOST_PEER, {"list"}, root);
       if (peer.status == 0) list = peer.out;
       return !list.empty();
     });

@@ -17,8 +17,6 @@
 #include <iterator>
 #include <thread>
 
-extern char** environ;
-
 namespace {
 
 std::string tempDir;
@@ -41,29 +39,12 @@ std::string NewRoot(const std::string& name) {
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                const std::string& root, const Env& env, double limitSeconds,
                const std::function<bool()>& stopWhen) {
-  Env all;
-  for (char** e = environ; *e; ++e) {
-    std::string kv = *e;
-    size_t eq = kv.find('=');
-    if (eq == std::string::npos) continue;
-    std::string key = kv.substr(0, eq);
-    if (key.rfind("LC_", 0) == 0 || key == "LANG" || key == "LANGUAGE") continue;
-    all[key] = kv.substr(eq + 1);
-  }
+  Env all = testenv::Current(true);
   all["LANG"] = "en_US.UTF-8";
   all["QT_QPA_PLATFORM"] = "offscreen";
   all["TAVERIN_HOST"] = root;
-  for (const auto& [k, v] : env) {
-    if (v.empty())
-      all.erase(k);
-    else
-      all[k] = v;
-  }
-  std::vector<std::string> envStore;
-  for (const auto& [k, v] : all) envStore.push_back(k + "=" + v);
-  std::vector<char*> envp;
-  for (auto& e : envStore) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  testenv::Apply(all, env);
+  testenv::Block environment(all);
   std::vector<std::string> argStore{program};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -81,7 +62,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   RunResult run;
   pid_t pid = 0;
   auto start = std::chrono::steady_clock::now();
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.envp()) == 0) {
     int status = 0;
     struct rusage usage {};
     bool stopped = false;
@@ -122,20 +103,9 @@ RunResult Taverin(const std::vector<std::string>& args, const std::string& root,
 }
 
 std::string Peer(const std::vector<std::string>& args, const std::string& root) {
-  RunResult run = RunProgram(EXPORTS_PEER, args, root);
+  RunResult run = RunProgram(HOST_PEER, args, root);
   EXPECT_EQ(run.status, 0) << run.err;
   return run.out;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << data;
 }
 
 std::string WinHspDir(const std::string& root) {
@@ -145,13 +115,6 @@ std::string WinHspDir(const std::string& root) {
     EXPECT_EQ(first.status, 0) << first.err;
   }
   return dir;
-}
-
-std::string IntlValue(const std::string& ini, const std::string& key) {
-  size_t at = ini.find("\r\n" + key + "=");
-  if (at == std::string::npos) return "<none>";
-  at += 2 + key.size() + 1;
-  return ini.substr(at, ini.find("\r\n", at) - at);
 }
 
 std::string ProfileValue(const std::string& root, const std::string& app, const std::string& key) {

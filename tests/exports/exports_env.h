@@ -5,9 +5,13 @@
 #include <functional>
 #include <map>
 #include <string>
+
+#include "tests/support/child_env.h"
+#include "tests/support/files.h"
+#include "tests/support/winini.h"
 #include <vector>
 
-using Env = std::map<std::string, std::string>;
+using Env = testenv::Env;
 
 struct RunResult {
   int status = -1;  // exit status; 128 + signal when killed
@@ -30,11 +34,10 @@ RunResult Taverin(const std::vector<std::string>& args, const std::string& root,
 // Runs the peer; its output.
 std::string Peer(const std::vector<std::string>& args, const std::string& root);
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& data);
+using testfiles::ReadFile;
+using testfiles::WriteFile;
 // <root>/drives/c/WINHSP, made by a first run of the program.
 std::string WinHspDir(const std::string& root);
-// The value of key in the [intl] lines of a WIN.INI text; "<none>".
-std::string IntlValue(const std::string& ini, const std::string& key);
+using testini::IntlValue;
 // The value the profile of root holds, read with SQLite; "<none>".
 std::string ProfileValue(const std::string& root, const std::string& app, const std::string& key);

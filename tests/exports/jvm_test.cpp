@@ -42,6 +42,23 @@ const char* const kLocales[] = {"en_US", "de_DE", "fr_CH", "ru_RU", "uk_UA", "tr
                                 "ja_JP", "zh_TW", "zh_CN", "ar_SA", "he_IL", "es_ES",
                                 "ko_KR", "sv_SE", "da_DK", "fi_FI", "tvnl"};
 
+// LIB with an empty classes.zip, and a javac that does nothing first on the
+// PATH of the runs (env), so that the generator's own compiles pass at once.
+struct FakeJdk {
+  std::string lib;
+  Env env;
+};
+
+FakeJdk MakeFakeJdk(const std::string& root) {
+  std::string lib = root + "/lib", fake = root + "/fakejdk";
+  std::filesystem::create_directories(lib);
+  std::filesystem::create_directories(fake);
+  WriteFile(lib + "/classes.zip", "");
+  WriteFile(fake + "/javac", "#!/bin/sh\nexit 0\n");
+  chmod((fake + "/javac").c_str(), 0755);
+  return {lib, {{"LIB", lib}, {"TMP", root}, {"PATH", fake + ":" + std::string(getenv("PATH"))}}};
+}
+
 }  // namespace
 
 TEST(Jvm, GeneratedBundlesWorkInACurrentJdk) {
@@ -49,16 +66,10 @@ TEST(Jvm, GeneratedBundlesWorkInACurrentJdk) {
   ASSERT_FALSE(javac.empty());
   ASSERT_FALSE(java.empty());
   std::string root = NewRoot("jvm");
-  std::string lib = root + "/lib", fake = root + "/fakejdk";
-  std::filesystem::create_directories(lib);
-  std::filesystem::create_directories(fake);
-  WriteFile(lib + "/classes.zip", "");
   // The generator's own javac runs are not what is tried here: one real run
   // compiles every source below.
-  WriteFile(fake + "/javac", "#!/bin/sh\nexit 0\n");
-  chmod((fake + "/javac").c_str(), 0755);
+  const auto [lib, env] = MakeFakeJdk(root);
   Peer({"make", "tvnl", "en_US", "4", "a\\nb\\rc"}, root);
-  Env env{{"LIB", lib}, {"TMP", root}, {"PATH", fake + ":" + std::string(getenv("PATH"))}};
   std::vector<std::string> sources;
   for (const char* locale : kLocales) {
     RunResult run = Taverin({std::string("-java=") + locale, "-v1.1.6"}, root, env);
@@ -105,12 +116,7 @@ TEST(Jvm, GeneratedBundlesWorkInACurrentJdk) {
 
 TEST(Jvm, PatternLettersAreMappedOnlyInTheJavaSource) {
   std::string root = NewRoot("letters");
-  std::string lib = root + "/lib", fake = root + "/fakejdk";
-  std::filesystem::create_directories(lib);
-  std::filesystem::create_directories(fake);
-  WriteFile(lib + "/classes.zip", "");
-  WriteFile(fake + "/javac", "#!/bin/sh\nexit 0\n");
-  chmod((fake + "/javac").c_str(), 0755);
+  const auto [lib, env] = MakeFakeJdk(root);
   struct Case {
     int item;
     const char* stored;
@@ -120,7 +126,6 @@ TEST(Jvm, PatternLettersAreMappedOnlyInTheJavaSource) {
       {130, "Bh:mm:ss 'tt' zzzz", "ah:mm:ss 'tt' zzzz"},
       {131, "ccc, LLLL d", "EEE, LLLL d"},
   };
-  Env env{{"LIB", lib}, {"TMP", root}, {"PATH", fake + ":" + std::string(getenv("PATH"))}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     std::string name = "tvpat" + std::to_string(c.item);

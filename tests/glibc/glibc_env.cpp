@@ -11,16 +11,14 @@
 #include <iterator>
 #include <sstream>
 
-extern char** environ;
+#include "tests/support/child_env.h"
+#include "tests/support/files.h"
 
 namespace glibctest {
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfiles::Slurp;
 
 void AppendUtf8(std::string& out, uint32_t c) {
   if (c < 0x80) {
@@ -59,39 +57,9 @@ Run RunProgram(const std::vector<std::string>& args,
   Run run;
   if (!mkdtemp(dir)) return run;
   std::string outPath = std::string(dir) + "/out", errPath = std::string(dir) + "/err";
-  std::map<std::string, std::string> all;
-  for (char** e = environ; *e; ++e) {
-    std::string kv = *e;
-    size_t eq = kv.find('=');
-    if (eq != std::string::npos) all[kv.substr(0, eq)] = kv.substr(eq + 1);
-  }
-  for (const auto& [k, v] : env) {
-    if (v.empty())
-      all.erase(k);
-    else
-      all[k] = v;
-  }
-  std::vector<std::string> envStore;
-  for (const auto& [k, v] : all) envStore.push_back(k + "=" + v);
-  std::vector<char*> envp;
-  for (auto& e : envStore) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argStore = args;
-  std::vector<char*> argv;
-  for (auto& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  testenv::Env all = testenv::Current(false);
+  testenv::Apply(all, env);
+  run.status = testenv::SpawnAndWait(args, all, outPath, errPath, true);
   run.out = Slurp(outPath);
   run.err = Slurp(errPath);
   unlink(outPath.c_str());

@@ -14,15 +14,13 @@
 #include "tests/support/host_root.h"
 
 using guitest::AnyLineHas;
+using guitest::Command;
+using guitest::Deselect;
 using guitest::HostRoot;
+using guitest::MakeUser;
 using guitest::Joined;
 
 namespace {
-
-void MakeUser(const std::u16string& name, const std::u16string& source) {
-  ASSERT_EQ(makeUserLocale(name.c_str(), source.c_str()), kLocaleOk);
-  ASSERT_EQ(commitUserLocales(), kLocaleOk);
-}
 
 void Select(const std::string& name) {
   for (ContainerRecord* r = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst); r != nullptr;
@@ -32,16 +30,6 @@ void Select(const std::string& name) {
       return;
     }
   ADD_FAILURE() << "no icon " << name;
-}
-
-void Deselect() {
-  while (ContainerRecord* r = hostCnrQueryEmphasis(hwndCnr, nullptr, kEmphSelected))
-    hostCnrSetEmphasis(hwndCnr, r, false, kEmphSelected);
-}
-
-void Command(uint32_t id) {
-  hostSendMessage(hwndClient, kMsgCommand, makeParam(static_cast<uint16_t>(id), 0), kCmdSrcMenu);
-  hostProcessPending();
 }
 
 // PATH for one test, put back afterwards.

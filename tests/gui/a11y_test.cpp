@@ -24,17 +24,9 @@ using a11ytest::Tally;
 using a11ytest::TallyOf;
 using a11ytest::WindowTitled;
 using guitest::HostRoot;
+using guitest::ShownRoot;
 
 namespace {
-
-// Everything is shown for real: no box, menu or help panel is only recorded.
-struct ShownRoot : HostRoot {
-  explicit ShownRoot(const std::string& locale = "en_US.UTF-8") : HostRoot(locale) {
-    guitest::WriteFile(dir + "/settings.ini",
-                       "bootdrive = 3\nversion = 20.45\nvxbidi = yes\ndrag_complete = none\n");
-    hostReloadSettings();
-  }
-};
 
 QListWidget* Container(QWidget* main) { return main->findChild<QListWidget*>(); }
 

@@ -15,7 +15,10 @@
 #include "tests/support/peer.h"
 
 using guitest::AnyLineHas;
+using guitest::Command;
+using guitest::Deselect;
 using guitest::HostRoot;
+using guitest::MakeUser;
 using guitest::IconTexts;
 using guitest::Joined;
 
@@ -34,16 +37,6 @@ void Select(const std::string& name) {
   hostCnrSetEmphasis(hwndCnr, r, true, kEmphSelected);
 }
 
-void Deselect() {
-  while (ContainerRecord* r = hostCnrQueryEmphasis(hwndCnr, nullptr, kEmphSelected))
-    hostCnrSetEmphasis(hwndCnr, r, false, kEmphSelected);
-}
-
-void Command(uint32_t id) {
-  hostSendMessage(hwndClient, kMsgCommand, makeParam(static_cast<uint16_t>(id), 0), kCmdSrcMenu);
-  hostProcessPending();
-}
-
 void ContextMenuOn(const std::string& name) {
   ContainerNotice notice{hwndCnr, name.empty() ? nullptr : RecordNamed(name), 40, 40};
   hostSendMessage(hwndClient, kMsgControl, makeParam(kContainerId, kCnrContextMenu),
@@ -52,11 +45,6 @@ void ContextMenuOn(const std::string& name) {
 
 // What is stored, as another process sees it.
 std::vector<std::string> UserLocales() { return peer::UserLocales(); }
-
-void MakeUser(const std::u16string& name, const std::u16string& source) {
-  ASSERT_EQ(makeUserLocale(name.c_str(), source.c_str()), kLocaleOk);
-  ASSERT_EQ(commitUserLocales(), kLocaleOk);
-}
 
 std::string Profile(const char* app, const char* key) { return peer::Profile(app, key); }
 

@@ -18,8 +18,10 @@
 #include <QCoreApplication>
 
 #include "host/kernel/settings.h"
+#include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "taverin/taverin/mainwin.h"
+#include "tests/support/files.h"
 #include "tests/support/host_root.h"
 
 namespace guitest {
@@ -33,10 +35,7 @@ inline std::string MakeTempDir(const char* prefix) {
   return dir != nullptr ? dir : "";
 }
 
-inline void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using testfiles::WriteFile;
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,13 +44,7 @@ inline std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-inline std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
+using testfiles::ReadLines;
 
 inline void MakeDirs(const std::string& path) {
   std::string partial;
@@ -106,6 +99,15 @@ struct HostRoot {
   std::vector<std::string> HelpShown() const { return ReadLines(help); }
 };
 
+// Everything is shown for real: no box, menu or help panel is only recorded.
+struct ShownRoot : HostRoot {
+  explicit ShownRoot(const std::string& locale = "en_US.UTF-8") : HostRoot(locale) {
+    WriteFile(dir + "/settings.ini",
+              "bootdrive = 3\nversion = 20.45\nvxbidi = yes\ndrag_complete = none\n");
+    hostReloadSettings();
+  }
+};
+
 // True when some recorded line holds every one of the parts.
 inline bool AnyLineHas(const std::vector<std::string>& lines,
                        const std::vector<std::string>& parts) {
@@ -145,6 +147,24 @@ inline std::vector<std::string> IconTexts() {
        r = hostCnrQueryRecord(hwndCnr, r, kCnrNext))
     names.emplace_back(r->iconText ? r->iconText : "");
   return names;
+}
+
+// A user locale made from source and committed.
+inline void MakeUser(const std::u16string& name, const std::u16string& source) {
+  ASSERT_EQ(makeUserLocale(name.c_str(), source.c_str()), kLocaleOk);
+  ASSERT_EQ(commitUserLocales(), kLocaleOk);
+}
+
+// No icon selected.
+inline void Deselect() {
+  while (ContainerRecord* r = hostCnrQueryEmphasis(hwndCnr, nullptr, kEmphSelected))
+    hostCnrSetEmphasis(hwndCnr, r, false, kEmphSelected);
+}
+
+// Menu command id, as the menu sends it.
+inline void Command(uint32_t id) {
+  hostSendMessage(hwndClient, kMsgCommand, makeParam(static_cast<uint16_t>(id), 0), kCmdSrcMenu);
+  hostProcessPending();
 }
 
 }  // namespace guitest

@@ -28,16 +28,9 @@
 using a11ytest::Listed;
 using a11ytest::WindowTitled;
 using guitest::HostRoot;
+using guitest::ShownRoot;
 
 namespace {
-
-struct ShownRoot : HostRoot {
-  explicit ShownRoot(const std::string& locale = "en_US.UTF-8") : HostRoot(locale) {
-    guitest::WriteFile(dir + "/settings.ini",
-                       "bootdrive = 3\nversion = 20.45\nvxbidi = yes\ndrag_complete = none\n");
-    hostReloadSettings();
-  }
-};
 
 QWidget* MainWindow() { return WindowTitled("Locale Editor"); }
 QListWidget* Container() { return MainWindow()->findChild<QListWidget*>(); }

@@ -33,17 +33,6 @@ std::string NewDir(const std::string& name) {
   return dir;
 }
 
-std::string ReadFile(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return "<missing>";
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& p, const std::string& data) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << data;
-}
-
 void WriteScript(const std::string& p, const std::string& body) {
   WriteFile(p, "#!/bin/sh\nPATH=/usr/bin:/bin:$PATH\n" + body);
   std::filesystem::permissions(p, std::filesystem::perms::owner_all);

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "tests/support/files.h"
+
 // The running test's host root; scratch directories go below it.
 std::string TestRoot();
 // A new empty directory below the test root.
 std::string NewDir(const std::string& name);
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& data);
+using testfiles::ReadFile;
+using testfiles::WriteFile;
 // An executable shell script.
 void WriteScript(const std::string& path, const std::string& body);
 // The real JDK programs, found on the PATH the test started with.

@@ -10,13 +10,6 @@ using namespace nbtest;
 
 namespace {
 
-constexpr uint32_t kListSeparator = 210;
-constexpr uint32_t kMeasurement = 303;
-constexpr uint32_t kCountryName = 1030;
-constexpr uint32_t kLanguageName = 1031;
-constexpr uint32_t kCollateList = 300;
-constexpr uint32_t kLanguageList = 304;
-
 TEST(Country, TypingTheListSeparatorStoresItAndRereadsOnlyThisPage) {
   Session session;
   DoubleClick(AddUserLocale(u"mine", u"en_US"));

@@ -9,16 +9,14 @@
 
 #include "host/kernel/kernel.h"
 #include "tests/notebook/datetime_env.h"
+#include "tests/support/files.h"
 
 using nbtest::CloseNotebook;
 using nbtest::Session;
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfiles::Slurp;
 
 // A profile value as a second process reads it.
 std::string PeerProfile(const std::string& app, const std::string& key) {

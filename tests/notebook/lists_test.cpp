@@ -10,9 +10,6 @@ using namespace nbtest;
 
 namespace {
 
-constexpr uint32_t kCollateList = 300;
-constexpr uint32_t kLanguageList = 304;
-
 // The two pages as the tests see them.
 struct ListPage {
   const char* name;

@@ -32,21 +32,24 @@
 #include "taverin/common/items.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/taverin/mainwin.h"
+#include "tests/support/files.h"
 #include "tests/support/host_root.h"
 #include "tests/support/peer.h"
 
 namespace nbtest {
 
+// Controls of the Country, Collation and Messages pages that the tests use.
+constexpr uint32_t kListSeparator = 210;
+constexpr uint32_t kMeasurement = 303;
+constexpr uint32_t kCountryName = 1030;
+constexpr uint32_t kLanguageName = 1031;
+constexpr uint32_t kCollateList = 300;
+constexpr uint32_t kLanguageList = 304;
+
 // The running test's host root (each test has a fresh one).
 inline const std::string& Root() { return testroot::Dir(); }
 
-inline std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
+using testfiles::ReadLines;
 
 // The interactive program, started on an empty host root as a new process
 // would find it, and shut down at the end of the test.

@@ -8,6 +8,8 @@
 //   make-die NAME SOURCE N VALUE  makes NAME, sets item N, and is killed
 //                                 before any commit
 //   make-commit NAME SOURCE       makes NAME and commits
+//   make NAME SOURCE N VALUE      makes NAME with item N set to VALUE ("\n"
+//                                 and "\r" as such) and commits
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +52,20 @@ int Item(const char* locale, int n, bool number) {
   return 0;
 }
 
+// "\n" and "\r" of a command-line argument as the characters they name.
+std::string Unescaped(const std::string& raw) {
+  std::string value;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\\' && i + 1 < raw.size() && (raw[i + 1] == 'n' || raw[i + 1] == 'r')) {
+      value += raw[i + 1] == 'n' ? '\n' : '\r';
+      ++i;
+    } else {
+      value += raw[i];
+    }
+  }
+  return value;
+}
+
 int Run(int argc, char** argv) {
   if (argc < 2) return 2;
   std::string cmd = argv[1];
@@ -68,6 +84,13 @@ int Run(int argc, char** argv) {
       return 1;
     fputs(buffer, stdout);
     return 0;
+  }
+  if (cmd == "make" && argc == 6) {
+    std::u16string name = toU16(argv[2]), source = toU16(argv[3]);
+    std::u16string value = toU16(Unescaped(argv[5]));
+    if (makeUserLocale(name.c_str(), source.c_str()) != 0) return 1;
+    if (setUserLocaleItem(name.c_str(), atoi(argv[4]), kItemUcs, value.c_str()) != 0) return 1;
+    return commitUserLocales() == 0 ? 0 : 1;
   }
   if ((cmd == "make-die" && argc == 6) || (cmd == "make-commit" && argc == 4)) {
     std::u16string name = toU16(argv[2]), source = toU16(argv[3]);

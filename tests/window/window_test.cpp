@@ -25,6 +25,7 @@
 
 #include "fixture.h"
 #include "host/kernel/fault.h"
+#include "host/window/window_impl.h"
 
 using namespace wintest;
 
@@ -963,4 +964,24 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   testroot::Install();
   return RUN_ALL_TESTS();
+}
+
+// The program's "~" marks the mnemonic and "~~" is a literal tilde; the
+// toolkit's marker is "&". Each text crosses to the toolkit and back whole.
+TEST(Mnemonic, MarkersCrossToTheToolkitAndBack) {
+  const struct {
+    const char* program;
+    const char* toolkit;
+  } cases[] = {
+      {"~Open", "&Open"},
+      {"Save ~~ now", "Save ~ now"},
+      {"A & B", "A && B"},
+      {"~Tom && ~~Jerry", "&Tom &&&& ~Jerry"},
+      {"plain", "plain"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(hostwin::mnemonicToQt(QString::fromUtf8(c.program)).toStdString(), c.toolkit);
+    EXPECT_EQ(hostwin::mnemonicFromQt(QString::fromUtf8(c.toolkit)).toStdString(), c.program);
+  }
 }

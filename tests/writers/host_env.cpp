@@ -11,17 +11,6 @@
 
 const std::string& TestRoot() { return testroot::Dir(); }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << data;
-}
-
 void AddSetting(const std::string& key, const std::string& value) {
   std::ofstream out(hostRoot() + "/settings.ini", std::ios::app);
   out << key << " = " << value << "\n";

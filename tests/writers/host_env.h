@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "tests/support/files.h"
+
 // The temporary host root of the running test (TAVERIN_HOST).
 const std::string& TestRoot();
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& data);
+using testfiles::ReadFile;
+using testfiles::WriteFile;
 // Appends "key = value" to settings.ini and reloads the settings.
 void AddSetting(const std::string& key, const std::string& value);
 // The profile's value as a second process reads it, or "<none>".
