@@ -21,7 +21,10 @@ class Collector : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+      // Seconds per iteration, whatever unit the benchmark reports in.
+      if (run.iterations > 0)
+        times_[run.run_name.function_name].push_back(run.real_accumulated_time /
+                                                      static_cast<double>(run.iterations));
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -76,7 +79,7 @@ int PairedMain(int argc, char** argv) {
     for (size_t i = 0; i < pairs; ++i)
       if (ref->second[i] > 0) ratios.push_back(ours[i] / ref->second[i]);
     if (ratios.empty()) continue;
-    printf("%-48s %8.3f %8.3f %6zu\n", base.c_str(),
+    printf("%-48s %8.4g %8.4g %6zu\n", base.c_str(),
            *std::min_element(ratios.begin(), ratios.end()), Median(ratios), ratios.size());
     ++cases;
   }
