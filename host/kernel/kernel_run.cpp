@@ -327,7 +327,10 @@ uint32_t hostLoadProgramPart(const char* file, const char* entryName, void** ent
   char* slash = strrchr(exe, '/');
   if (!slash) return fail(kKernelPathNotFound, std::string("/proc/self/exe: ") + exe);
   std::string path = std::string(exe, slash + 1) + file;
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Functions are bound at their first call, as an executable's are: the
+  // window part calls into the toolkit at a thousand places, few of them
+  // before the first window shows. A library or data missing fails here.
+  void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!library) {
     const char* why = dlerror();
     return fail(kKernelModNotFound, why ? why : path + ": cannot be loaded");
