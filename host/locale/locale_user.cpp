@@ -3,18 +3,15 @@
 // writes every changed locale in one transaction, so a process that ends
 // before its commit leaves the database as it was. Other processes' commits
 // are noticed through SQLite's data_version.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <ctime>
 #include <map>
 
+#include "host/kernel/kernel.h"
 #include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
 #include "host/locale/locale_internal.h"
@@ -372,26 +369,9 @@ enum class Created { Yes, Exists, NotHere };
 // checkpoint) takes ten. A database another process made meanwhile is kept
 // (Exists); where the file system has no links the file is made in place as
 // before (NotHere).
-// A process killed while it built the file leaves "locale.db.new-<pid>-<n>"
-// behind; the next first commit clears those of the user's that are older
-// than a minute (a younger one may be another process's, still building).
-void removeStaleNewFiles() {
-  DIR* d = opendir(hostRoot().c_str());
-  if (!d) return;
-  static const char kPrefix[] = "locale.db.new-";
-  time_t now = time(nullptr);
-  while (dirent* e = readdir(d)) {
-    if (strncmp(e->d_name, kPrefix, sizeof kPrefix - 1) != 0) continue;
-    struct stat st;
-    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || now - st.st_mtime < 60) continue;
-    unlinkat(dirfd(d), e->d_name, 0);
-  }
-  closedir(d);
-}
-
 Created createWithChanges(const std::string& path) {
-  removeStaleNewFiles();
+  // A process killed while it built the file left it behind.
+  hostRemoveLeftovers(hostRoot().c_str(), "locale.db.new-");
   std::string temp;
   int fd = -1;
   for (int n = 0; n < 100 && fd < 0; ++n) {
