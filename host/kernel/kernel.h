@@ -181,6 +181,10 @@ uint32_t hostCreateTempDir(const char* dir, const char* prefix, std::string* pat
 uint32_t hostReplaceDir(const char* from, const char* path);
 // Removes a file or a directory tree; links are removed, not followed.
 uint32_t hostRemoveTree(const char* path);
+// Removes what killed runs left in dir: the files and trees whose names
+// begin with prefix, that are the user's own and were last changed more than
+// a minute ago (a younger one may be a running process's).
+void hostRemoveLeftovers(const char* dir, const char* prefix);
 // The names in a directory, sorted, without "." and "..". Empty when it
 // cannot be read.
 std::vector<std::string> hostListDir(const char* dir);

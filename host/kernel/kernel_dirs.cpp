@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,24 @@ uint32_t hostReplaceDir(const char* from, const char* path) {
   }
   hostRemoveTree(aside.c_str());
   return kKernelOk;
+}
+
+void hostRemoveLeftovers(const char* dir, const char* prefix) {
+  if (!absolute(dir) || !prefix || !*prefix) return;
+  DIR* d = opendir(dir);
+  if (!d) return;
+  const size_t length = strlen(prefix);
+  const time_t now = time(nullptr);
+  std::vector<std::string> stale;
+  while (dirent* e = readdir(d)) {
+    if (strncmp(e->d_name, prefix, length) != 0) continue;
+    struct stat st;
+    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (st.st_uid != geteuid() || now - st.st_mtime < 60) continue;
+    stale.push_back(std::string(dir) + "/" + e->d_name);
+  }
+  closedir(d);
+  for (const std::string& path : stale) hostRemoveTree(path.c_str());
 }
 
 std::vector<std::string> hostListDir(const char* dir) {

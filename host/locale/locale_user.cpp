@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <map>
 
+#include "host/kernel/kernel.h"
 #include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
 #include "host/locale/locale_internal.h"
@@ -369,6 +370,8 @@ enum class Created { Yes, Exists, NotHere };
 // (Exists); where the file system has no links the file is made in place as
 // before (NotHere).
 Created createWithChanges(const std::string& path) {
+  // A process killed while it built the file left it behind.
+  hostRemoveLeftovers(hostRoot().c_str(), "locale.db.new-");
   std::string temp;
   int fd = -1;
   for (int n = 0; n < 100 && fd < 0; ++n) {

@@ -636,6 +636,10 @@ int CreateGlibcLocale(const char* name, GlibcExport* result) {
   result->sourcePath = hostPath(result->sourcePath.c_str());
 
   // Compiled beside the old one and put in its place only when complete.
+  // A run killed meanwhile left its half-made tree and localedef's output.
+  for (const std::string& prefix :
+       {"." + result->name + ".UTF-8.", std::string(".localedef-out."), std::string(".localedef-err.")})
+    hostRemoveLeftovers(result->locpath.c_str(), prefix.c_str());
   std::string building, outPath, errPath;
   if (hostCreateTempDir(result->locpath.c_str(), ("." + result->name + ".UTF-8.").c_str(),
                         &building) != 0)

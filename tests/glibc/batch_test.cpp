@@ -189,3 +189,22 @@ TEST_F(GlibcBatch, FailedPlacingKeepsTheOldLocaleAndLeavesNothingBehind) {
   std::string listing = RunProgram({"ls", "-A", TestRoot() + "/locales"}).out;
   EXPECT_EQ(listing, "pt_PT.UTF-8\nsrc\n");
 }
+
+// A run killed while localedef worked leaves its half-made tree and the
+// capture files; the next run of that locale clears them once they are a
+// minute old, and leaves a younger one (another run's, still at work) alone.
+TEST_F(GlibcBatch, LeftoversOfAKilledRunGoWithTheNextRun) {
+  const std::string locales = TestRoot() + "/locales";
+  const std::vector<std::string> stale = {locales + "/.de_DE.UTF-8.killed",
+                                          locales + "/.localedef-out.killed",
+                                          locales + "/.localedef-err.killed"};
+  const std::string young = locales + "/.de_DE.UTF-8.running";
+  ASSERT_EQ(RunProgram({"mkdir", "-p", stale[0] + "/LC_CTYPE.d", young}).status, 0);
+  ASSERT_EQ(RunProgram({"touch", stale[1], stale[2]}).status, 0);
+  for (const std::string& path : stale)
+    ASSERT_EQ(RunProgram({"touch", "-h", "-d", "2 minutes ago", path}).status, 0);
+  glibctest::Run run = Taverin({"-localedef=de_DE"}, {{"FAKE_MARK", "after"}});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Compiled("de_DE"), "after\n");
+  EXPECT_EQ(RunProgram({"ls", "-A", locales}).out, ".de_DE.UTF-8.running\nde_DE.UTF-8\nsrc\n");
+}

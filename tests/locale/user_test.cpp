@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "host/kernel/fault.h"
 #include "host/kernel/settings.h"
@@ -69,6 +71,22 @@ TEST_F(UserLocale, FirstCommitMakesTheDatabaseWhole) {
   ASSERT_EQ(commitUserLocales(), 0);
   EXPECT_EQ(runPeer({"list"}), "first\nsecond\n");
   EXPECT_EQ(runPeer({"item", "first", "44"}), "!\n");
+}
+
+// What a process killed while it built the database left behind goes with
+// the next first commit once it is a minute old; a younger one may still be
+// another process's.
+TEST_F(UserLocale, FirstCommitClearsLeftoversOfKilledRuns) {
+  const std::string root = hostRoot();
+  const std::string stale = root + "/locale.db.new-999999-0", young = root + "/locale.db.new-999999-1";
+  for (const std::string& f : {stale, young}) std::ofstream(f) << "half a database";
+  std::filesystem::last_write_time(
+      stale, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+  ASSERT_EQ(makeUserLocale(u"first", u"de_DE"), 0);
+  ASSERT_EQ(commitUserLocales(), 0);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(young));
+  EXPECT_EQ(runPeer({"item", "first", "44"}), ",\n");
 }
 
 TEST_F(UserLocale, OtherProcessesCommitsAreSeen) {
