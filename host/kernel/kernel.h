@@ -127,6 +127,14 @@ uint32_t hostFreeModule(HMODULE module);
 const std::string& hostModuleData(HMODULE module);
 const std::string& hostModulePath(HMODULE module);
 
+// A part of the program built as a shared object of its own: the file of
+// that name beside the running executable (its real directory, never a
+// search path or the current directory), loaded for the rest of the
+// process. *entry is the address of the named entry point; on failure it is
+// null and error, when given, holds the reason (the dynamic loader's own).
+uint32_t hostLoadProgramPart(const char* file, const char* entryName, void** entry,
+                             std::string* error = nullptr);
+
 // The bidirectional library's language-information entry point.
 using BidiLangInfoProc = int32_t (*)(int32_t, int32_t, int32_t, int32_t);
 // Its name in "VXBIDI"; the platform's own module answers non-zero.

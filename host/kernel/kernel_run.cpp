@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -306,4 +307,40 @@ const std::string& hostModuleData(HMODULE module) {
 const std::string& hostModulePath(HMODULE module) {
   static const std::string none;
   return module ? module->path : none;
+}
+
+uint32_t hostLoadProgramPart(const char* file, const char* entryName, void** entry,
+                             std::string* error) {
+  auto fail = [&](uint32_t rc, const std::string& why) {
+    if (error) *error = why;
+    return rc;
+  };
+  if (!entry) return kKernelInvalidParameter;
+  *entry = nullptr;
+  if (!file || !*file || strchr(file, '/') || !entryName || !*entryName)
+    return fail(kKernelInvalidParameter, "invalid module or entry name");
+  // The executable's own directory: without it, nothing else is trusted.
+  char exe[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return fail(kKernelPathNotFound, std::string("/proc/self/exe: ") + strerror(errno));
+  exe[n] = '\0';
+  char* slash = strrchr(exe, '/');
+  if (!slash) return fail(kKernelPathNotFound, std::string("/proc/self/exe: ") + exe);
+  std::string path = std::string(exe, slash + 1) + file;
+  // Functions are bound at their first call, as an executable's are: the
+  // window part calls into the toolkit at a thousand places, few of them
+  // before the first window shows. A library or data missing fails here.
+  void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  if (!library) {
+    const char* why = dlerror();
+    return fail(kKernelModNotFound, why ? why : path + ": cannot be loaded");
+  }
+  dlerror();
+  void* p = dlsym(library, entryName);
+  if (!p) {
+    const char* why = dlerror();
+    return fail(kKernelProcNotFound, why ? why : path + ": no entry " + entryName);
+  }
+  *entry = p;
+  return kKernelOk;
 }

@@ -82,6 +82,17 @@ TEST(Batch, IniOnFreshMachineWritesProfileAndWinIni) {
   EXPECT_EQ(Profile("VX_National", "sDecimal"), ",");
 }
 
+// The command line lives in the executable: a run loads neither the window
+// part nor the window system's libraries (the dynamic loader's own trace).
+TEST(Batch, ACommandLineRunLoadsNoWindowSystem) {
+  RunResult run = Taverin({"-ini=de_DE"}, {{"LD_DEBUG", "libs"}});
+  EXPECT_EQ(run.status, 0);
+  ASSERT_NE(run.err.find("libicuuc"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("libQt6"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("taverin-window"), std::string::npos) << run.err;
+  EXPECT_EQ(Profile("VX_National", "iCountry"), "49");
+}
+
 TEST(Batch, SwitchSpellingsAndTheDefaultLocale) {
   struct Case {
     std::vector<std::string> args;

@@ -1,5 +1,10 @@
 // Interactive start-up: the language module the default locale chooses, the
 // host probes, the fatal paths and their location codes, and the exit.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -200,6 +205,52 @@ TEST(Startup, NoDisplayEndsWithStatusOne) {
 TEST(Startup, ProgramClosesAfterItsFirstPaint) {
   HostRoot root("en_US.UTF-8", "quit_after_first_paint = yes\n");
   EXPECT_EQ(guitest::RunProgram(root), 0);
+  EXPECT_TRUE(root.Boxes().empty()) << Joined(root.Boxes());
+}
+
+// Runs program without arguments from the directory cwd, its standard error
+// into errPath; its exit status.
+int RunFrom(const std::string& program, const std::string& cwd, const std::string& errPath) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+    alarm(60);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The window part is taken from beside the program's own file: not from the
+// directory of a link that started it, nor from the current directory.
+TEST(Startup, WindowPartComesFromTheProgramsOwnDirectory) {
+  HostRoot root("en_US.UTF-8", "quit_after_first_paint = yes\n");
+  const std::string elsewhere = guitest::MakeTempDir("taverin-link");
+  const std::string link = elsewhere + "/taverin";
+  ASSERT_EQ(symlink(TAVERIN_EXE, link.c_str()), 0);
+  guitest::WriteFile(elsewhere + "/taverin-window.so", "not a shared object\n");
+  const std::string err = root.dir + "/stderr.txt";
+  EXPECT_EQ(RunFrom(link, elsewhere, err), 0) << guitest::ReadFile(err);
+  EXPECT_TRUE(root.Boxes().empty()) << Joined(root.Boxes());
+}
+
+// A copy of the program without its window part still runs the command line;
+// started for the windows it says why it cannot and ends with status 1.
+TEST(Startup, WithoutTheWindowPartEndsWithStatusOne) {
+  HostRoot root("en_US.UTF-8", "quit_after_first_paint = yes\n");
+  const std::string alone = guitest::MakeTempDir("taverin-alone");
+  const std::string copy = alone + "/taverin";
+  guitest::WriteFile(copy, guitest::ReadFile(TAVERIN_EXE));
+  ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
+  const std::string err = root.dir + "/stderr.txt";
+  EXPECT_EQ(RunFrom(copy, root.dir, err), 1);
+  const std::string text = guitest::ReadFile(err);
+  EXPECT_NE(text.find("taverin: cannot load the window part taverin-window.so: "),
+            std::string::npos) << text;
+  EXPECT_NE(text.find(alone + "/taverin-window.so"), std::string::npos) << text;
   EXPECT_TRUE(root.Boxes().empty()) << Joined(root.Boxes());
 }
 
