@@ -1,7 +1,6 @@
 // The derivation of a system locale's items from CLDR through ICU (rules:
-// locale_items.md). The build runs it for every system locale
-// (gen/locale_gen.cpp); the library runs it only on an ICU other than the
-// one the build used.
+// locale_items.md), run when the locale is first opened in a process. The
+// build records only the catalogue of system locales (gen/locale_gen.cpp).
 #include <unicode/dcfmtsym.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
