@@ -108,22 +108,33 @@ uint32_t hostReplaceDir(const char* from, const char* path) {
   return kKernelOk;
 }
 
-void hostRemoveLeftovers(const char* dir, const char* prefix) {
-  if (!absolute(dir) || !prefix || !*prefix) return;
-  DIR* d = opendir(dir);
+void removeLeftovers(const std::string& dir,
+                     const std::function<bool(const char* name, const struct stat&)>& match) {
+  DIR* d = opendir(dir.c_str());
   if (!d) return;
-  const size_t length = strlen(prefix);
+  constexpr time_t kLeftoverAge = 60;
   const time_t now = time(nullptr);
-  std::vector<std::string> stale;
+  std::vector<std::string> trees;
   while (dirent* e = readdir(d)) {
-    if (strncmp(e->d_name, prefix, length) != 0) continue;
+    if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
     struct stat st;
     if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (st.st_uid != geteuid() || now - st.st_mtime < 60) continue;
-    stale.push_back(std::string(dir) + "/" + e->d_name);
+    if (st.st_uid != geteuid() || now - st.st_mtime < kLeftoverAge || !match(e->d_name, st)) continue;
+    if (S_ISDIR(st.st_mode))
+      trees.push_back(dir + "/" + e->d_name);
+    else
+      unlinkat(dirfd(d), e->d_name, 0);
   }
   closedir(d);
-  for (const std::string& path : stale) hostRemoveTree(path.c_str());
+  for (const std::string& path : trees) hostRemoveTree(path.c_str());
+}
+
+void hostRemoveLeftovers(const char* dir, const char* prefix) {
+  if (!absolute(dir) || !prefix || !*prefix) return;
+  const size_t length = strlen(prefix);
+  removeLeftovers(dir, [prefix, length](const char* name, const struct stat&) {
+    return strncmp(name, prefix, length) == 0;
+  });
 }
 
 std::vector<std::string> hostListDir(const char* dir) {

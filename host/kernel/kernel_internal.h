@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "host/kernel/kernel.h"
@@ -22,6 +24,13 @@ inline uint32_t fromErrno(int err) {
     default: return kKernelAccessDenied;
   }
 }
+
+// What a killed run left in dir: the entries that match accepts (by name
+// and lstat), that are the user's own and were last changed more than a
+// minute ago (a younger one may be a running process's) are removed, trees
+// whole.
+void removeLeftovers(const std::string& dir,
+                     const std::function<bool(const char* name, const struct stat&)>& match);
 
 // Twelve random hex digits, so that a new temporary name does not meet
 // another run's.

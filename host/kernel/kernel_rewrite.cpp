@@ -1,6 +1,5 @@
 // Replacing the content of an existing file without ever leaving it half
 // written where that can be avoided, and without holding it whole.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +23,6 @@ namespace {
 constexpr size_t kCopyChunk = 256 * 1024;
 constexpr char kTempSuffix[] = ".new";
 constexpr size_t kTempHexDigits = 12;
-constexpr time_t kStaleAfter = 60;
 
 bool writeAll(int fd, const char* data, size_t length) {
   while (length > 0) {
@@ -99,18 +97,9 @@ bool isTempName(const char* name, const std::string& base) {
 // A run killed between making its new file and renaming it leaves that
 // file behind; the next run clears such leftovers of its own.
 void removeStaleTemps(const std::string& dir, const std::string& base) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return;
-  time_t now = time(nullptr);
-  while (dirent* e = readdir(d)) {
-    if (!isTempName(e->d_name, base)) continue;
-    struct stat st;
-    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
-    if (now - st.st_mtime < kStaleAfter) continue;
-    unlinkat(dirfd(d), e->d_name, 0);
-  }
-  closedir(d);
+  removeLeftovers(dir.empty() ? "." : dir, [&base](const char* name, const struct stat& st) {
+    return S_ISREG(st.st_mode) && isTempName(name, base);
+  });
 }
 
 uint64_t totalLength(const HostFilePiece* pieces, size_t count) {
