@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -319,14 +318,12 @@ uint32_t hostLoadProgramPart(const char* file, const char* entryName, void** ent
   *entry = nullptr;
   if (!file || !*file || strchr(file, '/') || !entryName || !*entryName)
     return fail(kKernelInvalidParameter, "invalid module or entry name");
-  // The executable's own directory: without it, nothing else is trusted.
-  char exe[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return fail(kKernelPathNotFound, std::string("/proc/self/exe: ") + strerror(errno));
-  exe[n] = '\0';
-  char* slash = strrchr(exe, '/');
-  if (!slash) return fail(kKernelPathNotFound, std::string("/proc/self/exe: ") + exe);
-  std::string path = std::string(exe, slash + 1) + file;
+  // The executable's own directory: without it (hostProgramDir then falls
+  // back to the working directory), nothing else is trusted.
+  const std::string& dir = hostProgramDir();
+  if (dir.empty() || dir[0] != '/')
+    return fail(kKernelPathNotFound, "the program's own directory cannot be read");
+  std::string path = dir + "/" + file;
   // Functions are bound at their first call, as an executable's are: the
   // window part calls into the toolkit at a thousand places, few of them
   // before the first window shows. A library or data missing fails here.
