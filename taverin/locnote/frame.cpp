@@ -124,6 +124,7 @@ void CloseNotebook(HWIN frame) {
 }  // namespace
 
 void CreateNotebook() {
+  if (hwndLocaleNotebook != nullptr) return;
   const char* tabTexts = hostLoadList(hmodMRI, kListTabTexts);
   if (tabTexts == nullptr) ReportError(ErrorSite::TabTextsMissing, hwndClient);
   const char* statusTexts = hostLoadList(hmodMRI, kListStatusTexts);

@@ -69,7 +69,9 @@ constexpr int kValueUnits = 256;
 
 // ---- The frame (frame.cpp) ---------------------------------------------------
 // Builds the frame and the pages, hidden, and starts the clock on the Time
-// page. Any failure ends the program.
+// page; once built, returns at once. Opening a locale calls it: the window
+// shows sooner without a notebook nobody has asked for. Any failure ends the
+// program.
 void CreateNotebook();
 // Destroys the frame with its pages and forgets their windows; the main
 // window's destruction calls it.

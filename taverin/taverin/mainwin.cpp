@@ -115,6 +115,7 @@ constexpr OpenErrors kEnterErrors{ErrorSite::EnterLocale, ErrorSite::EnterConver
 // Opens the record's locale in the notebook.
 void OpenInNotebook(HWIN window, ContainerRecord* record, const OpenErrors& errors) {
   const char* name = record->iconText != nullptr ? record->iconText : "";
+  CreateNotebook();
   LocaleObject locale = nullptr;
   if (openLocale(name, &locale) != kLocaleOk) {
     ReportError(errors.locale, window);
@@ -541,9 +542,9 @@ DragInfo StartDrag(HWIN container, HWIN owner, const ContainerNotice* notice) {
 MsgResult wpClient(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
   switch (msg) {
     case kMsgCreate:
-      // The notebook is owned by the client, which exists from here on.
+      // The notebook is owned by the client, which exists from here on; it
+      // is built when the first locale is opened.
       if (hwndClient == nullptr) hwndClient = window;
-      CreateNotebook();
       break;
     case kMsgClose:
       // The program must not end with the open locale's edits uncommitted:

@@ -114,6 +114,7 @@ void CreateLocale(HWIN dialog) {
   if (!inserted || created == nullptr) return;
 
   // The new locale opens in the notebook on its first page.
+  CreateNotebook();
   LocaleObject locale = nullptr;
   if (openLocale(newName, &locale) != kLocaleOk) {
     ReportError(ErrorSite::NewLocaleOpen, dialog);

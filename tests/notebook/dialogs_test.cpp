@@ -29,6 +29,7 @@ const char* kLanguages[] = {"en_US.UTF-8", "de_DE.UTF-8"};
 TEST(Dialogs, EveryIdTheNotebookUsesIsInItsDialog) {
   for (const char* language : kLanguages) {
     Session session("", language);
+    CreateNotebook();
     for (const PageInfo* page : kNotebookPageList) {
       ASSERT_NE(*page->window, nullptr) << page->dialogId;
       for (uint32_t id : page->controls)

@@ -85,6 +85,8 @@ TEST(Open, FailuresAtTheHostShowTheirBoxes) {
   for (const Case& c : cases) {
     Session session;
     ContainerRecord* record = AddUserLocale(u"mine", u"en_US");
+    // Built as by an earlier open, so that the faults land on this one.
+    CreateNotebook();
     // The converter is the first host call of its kind on opening, item 111
     // the first item queried after it (the backup's first item follows).
     hostArmFault(c.fault, c.fault == FaultPoint::QueryLocaleItem ? 2 : 1);
@@ -102,6 +104,7 @@ TEST(Open, FailuresAtTheHostShowTheirBoxes) {
 TEST(Frame, VersionZeroLoadsTheOlderFrameDialog) {
   for (const char* level : {"20.45", "20.30"}) {
     Session session(std::string("version = ") + level + "\n");
+    CreateNotebook();
     HWIN help = hostDialogItem(hwndLocaleNotebook, kCmdNotebookHelp);
     WinPos place{};
     ASSERT_TRUE(hostQueryWindowPos(help, &place));
@@ -141,8 +144,16 @@ TEST(Frame, EveryPageFitsThePageAreaOfEitherFrame) {
   }
 }
 
+// The window shows without a notebook; the first open builds it, and the
+// clock runs from then on, the notebook closed or not.
 TEST(Frame, TheClockRunsOnTheTimePageOnceTheNotebookIsBuilt) {
   Session session;
+  EXPECT_EQ(hwndLocaleNotebook, nullptr);
+  EXPECT_EQ(hwndTime2Win, nullptr);
+  OpenCommand(AddUserLocale(u"mine", u"en_US"));
+  EXPECT_TRUE(hostIsWindowVisible(hwndLocaleNotebook));
+  EXPECT_EQ(Text(hwndCountryWin, kIdLocaleNameField), "mine");
+  CloseNotebook();
   ASSERT_NE(hwndTime2Win, nullptr);
   ASSERT_TRUE(hwndTime2Win->timers[kClockTimer]);
   EXPECT_TRUE(hwndTime2Win->timers[kClockTimer]->isActive());
@@ -153,6 +164,7 @@ TEST(Frame, TheClockRunsOnTheTimePageOnceTheNotebookIsBuilt) {
 
 TEST(Frame, TabsCarryTheTextsOfTheirList) {
   Session session;
+  CreateNotebook();
   const char* expected[] = {"Country", "Collation", "Numeric", "Monetary",
                             "Date",    "Time",      "Messages", "Advanced"};
   PageId page = hostNotebookQueryPage(hwndNotebook, kPageFirst);
@@ -407,6 +419,7 @@ TEST(Fatal, ALocaleThatCannotBeOpenedEndsTheProgram) {
   for (const Case& c : cases) {
     Session session;
     ContainerRecord* record = AddUserLocale(u"mine", u"en_US");
+    CreateNotebook();  // the fault is for the open, not for the pages' own
     EXPECT_EXIT(
         {
           if (std::string(c.name) == "Open" || std::string(c.name) == "DoubleClick")

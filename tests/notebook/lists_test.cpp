@@ -39,6 +39,7 @@ int NoValuePair(const ListPage& p) { return PairOf(p, "!!"); }
 
 TEST(Lists, EveryPairHasItsEntryInResourceOrder) {
   Session session;
+  CreateNotebook();
   for (const ListPage& p : kPages) {
     int count = PairCount(*p.pairs);
     ASSERT_GT(count, 10) << p.name;

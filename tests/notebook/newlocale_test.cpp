@@ -62,6 +62,7 @@ TEST(NewLocale, ARefusedMakeShowsItsBoxAndTheDialogStaysOpen) {
   } cases[] = {{"no good!", false}, {"fresh", true}};
   for (const Case& c : cases) {
     Session session;
+    CreateNotebook();  // an earlier open's, with its clock
     HWIN dialog = NewLocaleDialog();
     ASSERT_NE(dialog, nullptr);
     hostSetItemText(dialog, kNameField, c.typed);

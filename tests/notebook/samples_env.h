@@ -101,8 +101,9 @@ class NotebookSession {
   }
   ~NotebookSession() { Close(); }
 
-  // False when the locale has no icon or the notebook did not open.
-  bool Open(HWIN page) {
+  // False when the locale has no icon or the notebook did not open. The page
+  // is one of the page globals, read once the open has built the notebook.
+  bool Open(const HWIN& page) {
     if (record_ == nullptr) return false;
     nbtest::OpenCommand(record_);
     TurnTo(page);
