@@ -144,7 +144,7 @@ void StartInteractive() {
     FailStartup(ErrorSite::CollationListMissing);
   }
 
-  // 13, 14. The main window; its client's creation builds the notebook.
+  // 13, 14. The main window. The notebook waits for the first open.
   if (!hostRegisterClass(hab, kClientClass, wpClient, kClassSizeRedraw, 0)) {
     FailStartup(ErrorSite::MainWindowCreate);
   }
