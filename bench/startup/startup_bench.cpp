@@ -1,5 +1,7 @@
 // Start-up of the whole program to the first paint of its main window,
 // beside a minimal Qt 6 program that shows one window, each a fresh process.
+// The used root is also set beside the same window drawing one line of text,
+// which loads a font as every window with a menu bar must.
 // The program is timed on a new host root (it creates its databases and
 // makes the default locale a user locale) and on one it has used before.
 // Every repetition of every kind runs in a random order of its own, so that
@@ -43,13 +45,14 @@ std::string NewRoot() {
 }
 
 // Peak resident memory of each run, in KiB, by kind.
-std::vector<long> bareKiB, usedKiB;
+std::vector<long> bareKiB, textKiB, usedKiB;
 
 // Runs the program to its end; false when it failed. What the processes
 // write to stderr goes to a log beside the roots.
-bool Run(const char* program, const std::string& root, std::vector<long>* kib = nullptr) {
+bool Run(const char* program, const std::string& root, std::vector<long>* kib = nullptr,
+         const char* arg = nullptr) {
   setenv("TAVERIN_HOST", root.c_str(), 1);
-  char* argv[] = {const_cast<char*>(program), nullptr};
+  char* argv[] = {const_cast<char*>(program), const_cast<char*>(arg), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   std::string log = workDir + "/stderr.log";
@@ -79,6 +82,12 @@ std::string minimalRoot, usedRoot;
 void BareWindow(benchmark::State& state) {
   for (auto _ : state)
     if (!Run(MINIMAL_QT_EXE, minimalRoot, &bareKiB)) return Fail(state, "bare Qt window");
+}
+
+void TextWindow(benchmark::State& state) {
+  for (auto _ : state)
+    if (!Run(MINIMAL_QT_EXE, minimalRoot, &textKiB, "--text"))
+      return Fail(state, "Qt window with text");
 }
 
 void UsedRoot(benchmark::State& state) {
@@ -119,6 +128,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
   benchmark::RegisterBenchmark("startup-used-root/ours", UsedRoot)
       ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+  benchmark::RegisterBenchmark("startup-used-root-vs-text/ref", TextWindow)
+      ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+  benchmark::RegisterBenchmark("startup-used-root-vs-text/ours", UsedRoot)
+      ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
   benchmark::RegisterBenchmark("startup-new-root/ours", NewRootRun)
       ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
   std::vector<char*> args(argv, argv + argc);
@@ -129,6 +142,9 @@ int main(int argc, char** argv) {
   printf("\nidle window peak resident memory, median: %.1f MiB against %.1f MiB for the "
          "bare Qt window (%+.1f MiB)\n",
          used / 1024.0, bare / 1024.0, (used - bare) / 1024.0);
+  const long text = Median(textKiB);
+  printf("against %.1f MiB for the window drawing a line of text (%+.1f MiB)\n", text / 1024.0,
+         (used - text) / 1024.0);
   std::error_code ignored;
   std::filesystem::remove_all(workDir, ignored);
   return status;
