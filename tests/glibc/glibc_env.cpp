@@ -11,6 +11,8 @@
 #include <iterator>
 #include <sstream>
 
+#include <unicode/unistr.h>
+
 #include "tests/support/child_env.h"
 #include "tests/support/files.h"
 
@@ -20,34 +22,16 @@ namespace {
 
 using testfiles::Slurp;
 
+// ICU's encoder, so that the expected texts do not share the writer's own.
 void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  icu::UnicodeString(static_cast<UChar32>(c)).toUTF8String(out);
 }
 
 }  // namespace
 
 std::string Utf8(const std::u16string& text) {
   std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size())
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    AppendUtf8(out, c);
-  }
+  icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())).toUTF8String(out);
   return out;
 }
 
