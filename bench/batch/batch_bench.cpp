@@ -14,7 +14,7 @@
 #include "host/kernel/kernel.h"
 #include "host/profile/profile.h"
 #include "host/kernel/settings.h"
-#include "taverin/locnote/writers.h"
+#include "taverin/export/writers.h"
 #include "taverin/common/globals.h"
 
 extern char** environ;

@@ -12,7 +12,7 @@
 #include "host/kernel/kernel.h"
 #include "host/kernel/settings.h"
 #include "host/locale/locale.h"
-#include "taverin/locnote/localedef.h"
+#include "taverin/export/localedef.h"
 
 namespace {
 

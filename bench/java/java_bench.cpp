@@ -11,7 +11,7 @@
 #include "host/kernel/kernel.h"
 #include "host/locale/locale.h"
 #include "taverin/common/globals.h"
-#include "taverin/taverin/java.h"
+#include "taverin/export/java.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "host/locale/locale.h"
-#include "taverin/locnote/localedef.h"
-#include "taverin/locnote/writers.h"
+#include "taverin/export/localedef.h"
+#include "taverin/export/writers.h"
 #include "taverin/common/globals.h"
-#include "taverin/taverin/java.h"
+#include "taverin/export/java.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "taverin/convert/convert.h"
-#include "taverin/locnote/localedef.h"
+#include "taverin/export/localedef.h"
 #include "taverin/locnote/notebook.h"
-#include "taverin/locnote/writers.h"
+#include "taverin/export/writers.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
-#include "taverin/taverin/java.h"
+#include "taverin/export/java.h"
 #include "taverin/taverin/mainwin.h"
 
 namespace {

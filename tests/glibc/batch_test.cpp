@@ -11,7 +11,7 @@
 
 #include "host/kernel/fault.h"
 #include "host/kernel/settings.h"
-#include "taverin/locnote/localedef.h"
+#include "taverin/export/localedef.h"
 #include "tests/glibc/glibc_env.h"
 #include "tests/writers/host_env.h"
 

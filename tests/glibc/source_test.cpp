@@ -9,7 +9,7 @@
 #include "host/locale/locale.h"
 #include "taverin/common/items.h"
 #include "taverin/common/templates.h"
-#include "taverin/locnote/localedef.h"
+#include "taverin/export/localedef.h"
 #include "tests/glibc/glibc_env.h"
 #include "tests/writers/host_env.h"
 

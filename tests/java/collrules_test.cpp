@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/kernel/kernel.h"
-#include "taverin/taverin/java.h"
+#include "taverin/export/java.h"
 #include "tests/java/java_env.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "host/kernel/kernel.h"
-#include "taverin/taverin/java.h"
+#include "taverin/export/java.h"
 #include "tests/support/host_root.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "host/locale/locale.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
-#include "taverin/taverin/java.h"
+#include "taverin/export/java.h"
 #include "tests/java/java_env.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "taverin/taverin/java.h"
+#include "taverin/export/java.h"
 #include "tests/java/java_env.h"
 
 namespace {

@@ -7,10 +7,11 @@ set(rules
   "host/profile|host/locale/,host/window/,host/help/"
   "host/window|host/locale/,host/profile/,host/help/"
   "host/help|host/locale/,host/profile/"
-  "taverin/common|taverin/locnote/,taverin/taverin/"
+  "taverin/common|taverin/export/,taverin/locnote/,taverin/taverin/"
+  "taverin/export|taverin/locnote/,taverin/taverin/"
   "taverin/locnote|taverin/taverin/"
-  "taverin/shape|taverin/convert/,taverin/common/,taverin/locnote/,taverin/taverin/"
-  "taverin/convert|taverin/common/,taverin/locnote/,taverin/taverin/")
+  "taverin/shape|taverin/convert/,taverin/common/,taverin/export/,taverin/locnote/,taverin/taverin/"
+  "taverin/convert|taverin/common/,taverin/export/,taverin/locnote/,taverin/taverin/")
 set(failures "")
 foreach(rule ${rules})
   string(REPLACE "|" ";" parts "${rule}")

@@ -11,7 +11,7 @@
 #include "host/kernel/fault.h"
 #include "host/kernel/kernel.h"
 #include "host/kernel/settings.h"
-#include "taverin/locnote/writers.h"
+#include "taverin/export/writers.h"
 #include "taverin/common/items.h"
 #include "tests/writers/host_env.h"
 #include "tests/writers/user_locale.h"

@@ -5,7 +5,7 @@
 
 #include "host/kernel/fault.h"
 #include "host/profile/profile.h"
-#include "taverin/locnote/writers.h"
+#include "taverin/export/writers.h"
 #include "taverin/common/items.h"
 #include "tests/writers/host_env.h"
 #include "tests/writers/user_locale.h"

@@ -9,7 +9,7 @@
 
 #include "host/kernel/fault.h"
 #include "host/profile/profile.h"
-#include "taverin/locnote/writers.h"
+#include "taverin/export/writers.h"
 #include "tests/writers/host_env.h"
 
 namespace {

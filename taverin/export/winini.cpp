@@ -9,7 +9,7 @@
 #include "host/locale/locale.h"
 #include "host/profile/profile.h"
 #include "taverin/convert/convert.h"
-#include "taverin/locnote/writers.h"
+#include "taverin/export/writers.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
 

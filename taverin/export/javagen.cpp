@@ -10,7 +10,7 @@
 #include "taverin/convert/convert.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
-#include "taverin/taverin/java.h"
+#include "taverin/export/java.h"
 #include "taverin/common/templates.h"
 
 namespace {

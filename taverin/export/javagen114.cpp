@@ -4,7 +4,7 @@
 
 #include "host/locale/locale.h"
 #include "taverin/common/items.h"
-#include "taverin/taverin/java.h"
+#include "taverin/export/java.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "taverin/locnote/localedef.h"
+#include "taverin/export/localedef.h"
 
 #include <cstdio>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "host/locale/locale.h"
 #include "host/kernel/settings.h"
 #include "taverin/common/items.h"
-#include "taverin/taverin/java.h"
+#include "taverin/export/java.h"
 
 char* uchFileInputData = nullptr;
 size_t uchFileInputSize = 0;

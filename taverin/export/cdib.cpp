@@ -4,7 +4,7 @@
 
 #include "host/kernel/kernel.h"
 #include "host/locale/locale.h"
-#include "taverin/locnote/writers.h"
+#include "taverin/export/writers.h"
 #include "taverin/common/items.h"
 
 const unsigned char to850[96] = {

@@ -6,7 +6,7 @@
 
 #include "host/kernel/kernel.h"
 #include "host/locale/locale.h"
-#include "taverin/taverin/java.h"
+#include "taverin/export/java.h"
 
 namespace {
 

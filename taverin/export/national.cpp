@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "host/locale/locale.h"
-#include "taverin/locnote/writers.h"
+#include "taverin/export/writers.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
 
