@@ -1,6 +1,8 @@
 #include "taverin/common/errors.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 
 #include "host/window/window.h"
@@ -101,23 +103,29 @@ constexpr ErrorEntry kErrors[] = {
     {S::GlibcSources, 3055, Caller, RestartClock},
     {S::GlibcWrite, 3056, Caller, RestartClock},
     {S::GlibcCompile, 3057, Caller, RestartClock},
+    {S::GlibcModifier, 3140, Caller, RestartClock},
 };
 
-// The table is indexed by code: a gap or a line out of order would hand a
-// caller another place's message.
+// Looked up by code: a line out of order or twice would hand a caller
+// another place's message.
 constexpr bool TableInCodeOrder() {
-  int expected = 1;
-  for (const ErrorEntry& entry : kErrors)
-    if (static_cast<int>(entry.site) != expected++) return false;
+  int last = 0;
+  for (const ErrorEntry& entry : kErrors) {
+    if (static_cast<int>(entry.site) <= last) return false;
+    last = static_cast<int>(entry.site);
+  }
   return true;
 }
 static_assert(TableInCodeOrder(), "one entry per location code, in code order");
-static_assert(std::size(kErrors) == 82);
+static_assert(static_cast<int>(kErrors[81].site) == 82, "codes 1 to 82 without a gap");
 
 }  // namespace
 
 const ErrorEntry& ErrorEntryOf(ErrorSite site) {
-  return kErrors[static_cast<int>(site) - 1];
+  const ErrorEntry* entry =
+      std::lower_bound(std::begin(kErrors), std::end(kErrors), site,
+                       [](const ErrorEntry& e, ErrorSite s) { return e.site < s; });
+  return *entry;
 }
 
 void ErrorLocationCode(ErrorSite site, char* code) {

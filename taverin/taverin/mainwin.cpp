@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/locale/locale.h"
 #include "host/window/window.h"
@@ -48,10 +49,6 @@ void RecordName(const ContainerRecord* record, UniChar* name) {
   ConvertToUni(displayConverter, name, text, kNameUnits, static_cast<int>(strlen(text)) + 1,
                ReorderFlag());
   name[kNameUnits - 1] = 0;
-}
-
-ContainerRecord* TheRecord() {
-  return rememberedRecord != nullptr ? rememberedRecord : getContainerRecord();
 }
 
 void RedrawAll() { hostCnrInvalidate(hwndCnr, nullptr); }
@@ -191,12 +188,18 @@ void GenerateJava(HWIN window) {
   }
 }
 
-// The text with each "%1".."%4" replaced by the matching value.
-std::string Filled(const char* text, const std::string (&values)[4]) {
+}  // namespace
+
+ContainerRecord* TheRecord() {
+  return rememberedRecord != nullptr ? rememberedRecord : getContainerRecord();
+}
+
+std::string Filled(const char* text, const std::vector<std::string>& values) {
   std::string out;
   for (const char* p = text; *p; ++p) {
-    if (p[0] == '%' && p[1] >= '1' && p[1] <= '4') {
-      out += values[p[1] - '1'];
+    size_t n = p[0] == '%' && p[1] >= '1' && p[1] <= '9' ? static_cast<size_t>(p[1] - '1') : 9;
+    if (n < values.size()) {
+      out += values[n];
       ++p;
     } else {
       out += *p;
@@ -204,6 +207,44 @@ std::string Filled(const char* text, const std::string (&values)[4]) {
   }
   return out;
 }
+
+std::string LoadText(uint32_t id) {
+  char text[1024];
+  size_t length = hostLoadString(hmodMRI, id, text, sizeof text);
+  text[length] = '\0';
+  return text;
+}
+
+void ReportGlibcFailure(HWIN window, const char* name, const GlibcExport& result) {
+  std::string details;
+  for (const std::string& note : result.notes) details += note + "\n";
+  details += result.output;
+  switch (result.result) {
+    case GlibcResult::BadName:
+      ReportError(ErrorSite::GlibcName, window, name);
+      break;
+    case GlibcResult::BadModifier:
+      ReportError(ErrorSite::GlibcModifier, window, name);
+      break;
+    case GlibcResult::NoLocale:
+      ReportError(ErrorSite::GlibcLocale, window);
+      break;
+    case GlibcResult::NoLocaledef:
+      ReportError(ErrorSite::GlibcLocaledef, window);
+      break;
+    case GlibcResult::NoSources:
+      ReportError(ErrorSite::GlibcSources, window);
+      break;
+    case GlibcResult::WriteFailed:
+      ReportError(ErrorSite::GlibcWrite, window, result.locpath.c_str());
+      break;
+    default:
+      ReportError(ErrorSite::GlibcCompile, window, details.c_str());
+      break;
+  }
+}
+
+namespace {
 
 // The glibc export of the record's locale, under the wait pointer; a box
 // says where it went and how to use it, or why it failed.
@@ -227,40 +268,15 @@ void MakeAvailableToLinux(HWIN window) {
   }
   RedrawAll();
 
+  if (rc != 0) return ReportGlibcFailure(window, name, result);
   std::string details;
   for (const std::string& note : result.notes) details += note + "\n";
   details += result.output;
-  if (rc == 0) {
-    char text[1024];
-    size_t length = hostLoadString(hmodMRI, kStrGlibcDone, text, sizeof text);
-    text[length] = '\0';
-    const std::string values[4] = {result.name, result.localePath, result.sourcePath,
-                                   result.locpath};
-    std::string shown = Filled(text, values);
-    hostMessageBoxDetails(hostDesktop(), window, shown.c_str(), "", details.c_str(),
-                          kStrGlibcDone, kMbOk | kMbHelp | kMbInformation | kMbMoveable);
-    return;
-  }
-  switch (result.result) {
-    case GlibcResult::BadName:
-      ReportError(ErrorSite::GlibcName, window, name);
-      break;
-    case GlibcResult::NoLocale:
-      ReportError(ErrorSite::GlibcLocale, window);
-      break;
-    case GlibcResult::NoLocaledef:
-      ReportError(ErrorSite::GlibcLocaledef, window);
-      break;
-    case GlibcResult::NoSources:
-      ReportError(ErrorSite::GlibcSources, window);
-      break;
-    case GlibcResult::WriteFailed:
-      ReportError(ErrorSite::GlibcWrite, window, result.locpath.c_str());
-      break;
-    default:
-      ReportError(ErrorSite::GlibcCompile, window, details.c_str());
-      break;
-  }
+  std::string shown = Filled(LoadText(kStrGlibcDone).c_str(),
+                             {result.name, result.localePath, result.sourcePath, result.locpath,
+                              result.names.variable});
+  hostMessageBoxDetails(hostDesktop(), window, shown.c_str(), "", details.c_str(), kStrGlibcDone,
+                        kMbOk | kMbHelp | kMbInformation | kMbMoveable);
 }
 
 void ShowContextMenu(HWIN window, const ContainerNotice* notice) {

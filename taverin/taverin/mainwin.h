@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "host/help/help.h"
 #include "host/locale/locale.h"
@@ -46,7 +48,11 @@ enum : uint32_t {
 };
 
 // Help panels.
-enum : uint32_t { kPanelMain = 5010, kPanelNewLocale = 5020, kPanelGlibc = 5110 };
+enum : uint32_t {
+  kPanelMain = 5010,
+  kPanelNewLocale = 5020,
+  kPanelGlibc = 5110,
+};
 
 // ---- Start-up, error reporting, shutdown ----------------------------------
 // Steps 1 to 16 of the start-up: probes the host, loads the resource module,
@@ -71,6 +77,15 @@ int FillInRecord(ContainerRecord* record, const UniChar* name);  // 0 ok, 1 fail
 ContainerRecord* getContainerRecord();
 void SetContainerView(uint32_t view);
 DragInfo StartDrag(HWIN container, HWIN owner, const ContainerNotice* notice);
+
+// The record a command acts on: the remembered one, else the selected one.
+ContainerRecord* TheRecord();
+// A resource string; text with each "%1".."%9" replaced by values[0..8].
+std::string LoadText(uint32_t id);
+std::string Filled(const char* text, const std::vector<std::string>& values);
+struct GlibcExport;
+// The error box of a failed glibc export of the locale name.
+void ReportGlibcFailure(HWIN window, const char* name, const GlibcExport& result);
 
 // The new-locale dialog (dialog 112).
 MsgResult LocaleNameDlgProc(HWIN dialog, uint32_t msg, MsgParam p1, MsgParam p2);

@@ -61,21 +61,23 @@ TEST(GlibcCommand, MakesTheSelectedLocaleAvailableToLinuxPrograms) {
   ASSERT_EQ(boxes.size(), 1u) << Joined(boxes);
   std::string locpath = root.dir + "/locales";
   EXPECT_TRUE(AnyLineHas(boxes, {"messagebox id=3050", "icon=information", "buttons=ok,help",
-                                 "The locale mine is now available to Linux programs.",
-                                 "Compiled locale: " + locpath + "/mine.UTF-8",
+                                 "The locale mine is now available to Linux programs as "
+                                 "de_DE.UTF-8@mine.",
+                                 "Compiled locale: " + locpath + "/de_DE.utf8@mine",
                                  "Source: " + locpath + "/src/mine",
-                                 "export LOCPATH=" + locpath + " LANG=mine.UTF-8"}))
+                                 "export LOCPATH=" + locpath + " LANG=de_DE.UTF-8@mine"}))
       << Joined(boxes);
   EXPECT_EQ(root.Pointer(), (std::vector<std::string>{"wait on", "wait off"}));
   EXPECT_EQ(rememberedRecord, nullptr);
   ShutDownInteractive();
 
   // What programs then see, from processes of their own.
-  auto keys = glibctest::LocaleKeys(locpath, "mine", {"LC_NUMERIC", "LC_TIME"});
+  auto keys = glibctest::LocaleKeys(locpath, "de_DE.UTF-8@mine", {"LC_NUMERIC", "LC_TIME"});
   EXPECT_EQ(keys["decimal_point"], ",");
   EXPECT_EQ(keys["mon"].substr(0, 15), "Januar;Februar;");
   glibctest::Run date = glibctest::RunProgram(
-      {"date", "-d", "2026-03-05", "+%x"}, {{"LOCPATH", locpath}, {"LC_ALL", "mine.UTF-8"}});
+      {"date", "-d", "2026-03-05", "+%x"},
+      {{"LOCPATH", locpath}, {"LC_ALL", "de_DE.UTF-8@mine"}});
   EXPECT_EQ(date.out, "05.03.26\n") << date.err;
 }
 
@@ -83,10 +85,11 @@ TEST(GlibcCommand, FailuresShowTheirBoxAndKeepTheCompiledLocale) {
   Root root;
   MakeUser(u"other", u"de_DE");
   MakeUser(u"-rf", u"de_DE");
+  MakeUser(u"my-fmt", u"de_DE");
   std::string fake = root.dir + "/fake";
   std::string bin = glibctest::FakeLocaledef(fake);
   StartInteractive();
-  std::string compiled = root.dir + "/locales/other.UTF-8/LC_CTYPE";
+  std::string compiled = root.dir + "/locales/de_DE.utf8@other/LC_CTYPE";
   {
     PathFor path(bin + ":/usr/bin:/bin");
     setenv("FAKE_MARK", "before", 1);
@@ -113,15 +116,20 @@ TEST(GlibcCommand, FailuresShowTheirBoxAndKeepTheCompiledLocale) {
   Command(kCmdGlibc);
   Deselect();
   Command(kCmdGlibc);
+  // A name that is neither ll_CC nor a modifier.
+  Select("my-fmt");
+  Command(kCmdGlibc);
 
   auto boxes = root.Boxes();
-  ASSERT_EQ(boxes.size(), 5u) << Joined(boxes);
+  ASSERT_EQ(boxes.size(), 6u) << Joined(boxes);
   EXPECT_TRUE(AnyLineHas({boxes[1]}, {"id=3057", "TAVERIN 082", "icon=error", "details=",
                                       "[warning] fake localedef"}))
       << boxes[1];
   EXPECT_TRUE(AnyLineHas({boxes[2]}, {"id=3054", "TAVERIN 079", "libc-bin"})) << boxes[2];
   EXPECT_TRUE(AnyLineHas({boxes[3]}, {"id=3052", "TAVERIN 077", "details=-rf"})) << boxes[3];
   EXPECT_TRUE(AnyLineHas({boxes[4]}, {"id=3051", "TAVERIN 076"})) << boxes[4];
+  EXPECT_TRUE(AnyLineHas({boxes[5]}, {"id=3140", "TAVERIN 095", "details=my-fmt"})) << boxes[5];
+  EXPECT_EQ(guitest::ReadFile(root.dir + "/locales/src/my-fmt"), "");
   EXPECT_EQ(guitest::ReadFile(root.dir + "/locales/src/-rf"), "");
   EXPECT_EQ(guitest::ReadFile(compiled), "before\n");
   EXPECT_TRUE(hostIsWindowVisible(hwndFrame));
