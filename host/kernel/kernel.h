@@ -107,9 +107,12 @@ const char* hostGetEnv(const char* name);
 // program), never through a shell. A plain name is looked up along PATH,
 // exactly, then without regard to case, then without a trailing ".EXE".
 // stdoutPath / stderrPath, when given, receive the streams ("/dev/null" to
-// discard). *exitStatus is the program's exit status.
+// discard). *exitStatus is the program's exit status, 128 + the signal that
+// ended it. environment, when given, is the program's whole environment
+// ("name=value" entries) instead of this process's.
 uint32_t hostRunProgram(const std::vector<std::string>& args, const char* stdoutPath,
-                        const char* stderrPath, int* exitStatus);
+                        const char* stderrPath, int* exitStatus,
+                        const std::vector<std::string>* environment = nullptr);
 // The full path a plain program name resolves to; empty when none.
 std::string hostFindProgram(const std::string& name);
 

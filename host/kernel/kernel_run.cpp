@@ -101,7 +101,8 @@ std::string hostFindProgram(const std::string& name) {
 }
 
 uint32_t hostRunProgram(const std::vector<std::string>& args, const char* stdoutPath,
-                        const char* stderrPath, int* exitStatus) {
+                        const char* stderrPath, int* exitStatus,
+                        const std::vector<std::string>* environment) {
   if (exitStatus) *exitStatus = -1;
   if (hostFault(FaultPoint::RunProgram)) return kKernelFileNotFound;
   if (args.empty() || args[0].empty()) return kKernelInvalidParameter;
@@ -131,8 +132,16 @@ uint32_t hostRunProgram(const std::vector<std::string>& args, const char* stdout
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
+  std::vector<char*> envp;
+  if (environment) {
+    envp.reserve(environment->size() + 1);
+    for (const std::string& e : *environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+  }
+
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(),
+                       environment ? envp.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
   if (outFd >= 0) close(outFd);
   if (errFd >= 0) close(errFd);

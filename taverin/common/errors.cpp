@@ -104,6 +104,14 @@ constexpr ErrorEntry kErrors[] = {
     {S::GlibcWrite, 3056, Caller, RestartClock},
     {S::GlibcCompile, 3057, Caller, RestartClock},
     {S::GlibcModifier, 3140, Caller, RestartClock},
+    {S::SessionNoSelection, 3133, Caller, RestartClock},
+    {S::SessionAllCategories, 3134, Caller, RestartClock},
+    {S::SessionNotLoadable, 3135, Caller, RestartClock},
+    {S::SessionNotOurs, 3136, Caller, RestartClock},
+    {S::SessionPath, 3137, Caller, RestartClock},
+    {S::SessionWrite, 3138, Caller, RestartClock},
+    {S::SessionSetting, 3139, Caller, RestartClock},
+    {S::SessionStop, 3141, Caller, RestartClock},
 };
 
 // Looked up by code: a line out of order or twice would hand a caller

@@ -105,6 +105,15 @@ enum class ErrorSite : uint8_t {
   GlibcWrite = 81,
   GlibcCompile = 82,
   GlibcModifier = 95,
+  // using a locale in the desktop session
+  SessionNoSelection = 96,
+  SessionAllCategories = 97,
+  SessionNotLoadable = 98,
+  SessionNotOurs = 99,
+  SessionPath = 100,
+  SessionWrite = 101,
+  SessionSetting = 102,
+  SessionStop = 103,
 };
 
 // Who owns an entry's box.

@@ -320,6 +320,14 @@ MsgResult OnCommand(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
       MakeAvailableToLinux(window);
       rememberedRecord = nullptr;
       return 0;
+    case kCmdSession:
+      UseInDesktopSession(window);
+      rememberedRecord = nullptr;
+      return 0;
+    case kCmdNoSession:
+      StopUsingDesktopSession(window);
+      rememberedRecord = nullptr;
+      return 0;
     case kCmdExit:
       hostSendMessage(hwndFrame, kMsgClose);
       break;

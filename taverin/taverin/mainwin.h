@@ -24,6 +24,17 @@ enum : uint32_t {
   kStrHelpTitle = 3025,
   kStrLastDeleted = 3028,
   kStrGlibcDone = 3050,
+  kStrSessionDone = 3130,
+  kStrSessionStopped = 3131,
+  kStrSessionNothing = 3132,
+  kStrSessionGnome = 3142,
+  kStrSessionPlasma = 3143,
+  kStrSessionIcu = 3144,
+  kStrSessionFollow = 3145,
+  kStrSessionGnomeBack = 3146,
+  kStrSessionPlasmaBack = 3147,
+  kStrSessionKept = 3148,
+  kStrSessionCompiled = 3149,
   kMenuBar = 507,
   kMenuPopup = 500,
   kDlgNewLocale = 112,
@@ -45,6 +56,8 @@ enum : uint32_t {
   kCmdProductInfo = 514,
   kCmdJava = 516,
   kCmdGlibc = 520,
+  kCmdSession = 521,
+  kCmdNoSession = 522,
 };
 
 // Help panels.
@@ -52,6 +65,7 @@ enum : uint32_t {
   kPanelMain = 5010,
   kPanelNewLocale = 5020,
   kPanelGlibc = 5110,
+  kPanelSession = 5120,
 };
 
 // ---- Start-up, error reporting, shutdown ----------------------------------
@@ -86,6 +100,9 @@ std::string Filled(const char* text, const std::vector<std::string>& values);
 struct GlibcExport;
 // The error box of a failed glibc export of the locale name.
 void ReportGlibcFailure(HWIN window, const char* name, const GlibcExport& result);
+// "Use in my desktop session" and "Stop using in my session".
+void UseInDesktopSession(HWIN window);
+void StopUsingDesktopSession(HWIN window);
 
 // The new-locale dialog (dialog 112).
 MsgResult LocaleNameDlgProc(HWIN dialog, uint32_t msg, MsgParam p1, MsgParam p2);

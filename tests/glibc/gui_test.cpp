@@ -1,7 +1,12 @@
-// The main window's "Make available to Linux programs": the box it ends
-// with, the wait pointer, and its error boxes.
+// The main window's "Make available to Linux programs", "Use in my desktop
+// session" and "Stop using in my session": the boxes they end with, the
+// wait pointer, and their error boxes.
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/kernel/settings.h"
@@ -133,5 +138,82 @@ TEST(GlibcCommand, FailuresShowTheirBoxAndKeepTheCompiledLocale) {
   EXPECT_EQ(guitest::ReadFile(root.dir + "/locales/src/-rf"), "");
   EXPECT_EQ(guitest::ReadFile(compiled), "before\n");
   EXPECT_TRUE(hostIsWindowVisible(hwndFrame));
+  ShutDownInteractive();
+}
+
+namespace {
+
+// The variables the session command reads, set for one test and put back.
+class SessionEnv {
+ public:
+  explicit SessionEnv(const std::string& home) {
+    for (const char* key : kKeys) {
+      const char* value = getenv(key);
+      saved_.emplace_back(key, value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(key);
+    }
+    mkdir(home.c_str(), 0755);
+    setenv("HOME", home.c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "keyfile", 1);
+    setenv("LANG", "en_US.UTF-8", 1);
+  }
+  ~SessionEnv() {
+    for (const auto& [key, value] : saved_) {
+      if (value)
+        setenv(key, value->c_str(), 1);
+      else
+        unsetenv(key);
+    }
+  }
+
+ private:
+  static constexpr const char* kKeys[] = {
+      "HOME",     "XDG_CONFIG_HOME", "GSETTINGS_BACKEND", "LANG",        "LC_ALL",
+      "LC_CTYPE", "LC_NUMERIC",      "LC_TIME",           "LC_COLLATE",  "LC_MONETARY",
+      "LC_MESSAGES", "LC_PAPER",     "LC_NAME",           "LC_ADDRESS",  "LC_TELEPHONE",
+      "LC_MEASUREMENT", "LC_IDENTIFICATION"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+}  // namespace
+
+TEST(SessionCommand, UseAndStopShowWhatTheyDidAndRefuseWhatCannotWork) {
+  Root root;
+  MakeUser(u"mine", u"de_DE");
+  StartInteractive();
+  const std::string home = root.dir + "/home";
+  {
+    SessionEnv env(home);
+    Select("mine");
+    Command(kCmdSession);
+    Command(kCmdNoSession);
+    Command(kCmdNoSession);
+    Deselect();
+    Command(kCmdSession);
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    Select("mine");
+    Command(kCmdSession);
+  }
+  auto boxes = root.Boxes();
+  ASSERT_EQ(boxes.size(), 5u) << Joined(boxes);
+  const std::string file = home + "/.config/environment.d/90-taverin.conf";
+  EXPECT_TRUE(AnyLineHas({boxes[0]},
+                         {"id=3130", "buttons=ok,help", "icon=information",
+                          "From your next login, your desktop session takes the formats "
+                          "LC_NUMERIC, LC_TIME, LC_MONETARY, LC_PAPER, LC_ADDRESS, LC_TELEPHONE, "
+                          "LC_MEASUREMENT from the locale mine (de_DE.UTF-8@mine)",
+                          "Written: " + file,
+                          "[ -r \"" + root.dir + "/session.sh\" ] && . \"" + root.dir +
+                              "/session.sh\"",
+                          "Compiled for your session, so that LOCPATH loses none: en_US.UTF-8",
+                          "Qt programs take only the language and country of its name"}))
+      << boxes[0];
+  EXPECT_TRUE(AnyLineHas({boxes[1]}, {"id=3131", "locale mine", "Removed:", file})) << boxes[1];
+  EXPECT_TRUE(AnyLineHas({boxes[2]}, {"id=3132", "there is nothing to stop"})) << boxes[2];
+  EXPECT_TRUE(AnyLineHas({boxes[3]}, {"id=3133", "TAVERIN 096"})) << boxes[3];
+  EXPECT_TRUE(AnyLineHas({boxes[4]}, {"id=3134", "TAVERIN 097", "details=LC_ALL=de_DE.UTF-8"}))
+      << boxes[4];
+  EXPECT_EQ(guitest::ReadFile(file), "");
+  EXPECT_EQ(rememberedRecord, nullptr);
   ShutDownInteractive();
 }
