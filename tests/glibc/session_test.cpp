@@ -157,6 +157,9 @@ class Session : public testing::Test {
 
 TEST_F(Session, TheNextLoginHasTheEditedFormatsAndNoLocaleFallsBackToC) {
   Desktops();
+  // The ICU export's bundle of the locale, found through ICU_DATA.
+  fs::create_directories(TestRoot() + "/icu/icudt72l");
+  WriteFile(TestRoot() + "/icu/icudt72l/en_GB_MINE.res", "");
   glibctest::Run run = Taverin({"-session=mine"}, Desktop());
   ASSERT_EQ(run.status, 0) << run.err;
   // Each locale the session names, compiled beside the edited one.
@@ -170,6 +173,12 @@ TEST_F(Session, TheNextLoginHasTheEditedFormatsAndNoLocaleFallsBackToC) {
   EXPECT_NE(written.find("\nLOCPATH=${HOME}/.local/share/taverin/locales\n"), std::string::npos)
       << written;
   EXPECT_EQ(written.find('~'), std::string::npos) << written;
+  EXPECT_NE(written.find("\nICU_DATA=${HOME}/.local/share/taverin/icu\n"), std::string::npos)
+      << written;
+  // localedef linked the categories the locales have alike.
+  struct stat shared {};
+  ASSERT_EQ(stat((TestRoot() + "/locales/fr_FR.utf8/LC_CTYPE").c_str(), &shared), 0);
+  EXPECT_GT(shared.st_nlink, 1u);
   EXPECT_EQ(ReadFile(home_ + "/.config/plasma-localerc"),
             "[Formats]\nLANG=de_DE.UTF-8\nLC_TIME=en_GB.UTF-8@mine\nuseDetailed=true\n");
   EXPECT_EQ(Region(), "'en_GB.UTF-8@mine'\n");
@@ -230,20 +239,24 @@ TEST_F(Session, WhatCannotBeDoneWritesNothing) {
   struct Case {
     testenv::Env env;
     const char* file;  // written before, not by the program
+    bool lockedPlasma;  // plasma-localerc read-only: the last step fails
     const char* says;
   } cases[] = {
-      {{{"LC_MESSAGES", "xx_YY.UTF-8"}}, nullptr,
+      {{{"LC_MESSAGES", "xx_YY.UTF-8"}}, nullptr, false,
        "cannot be loaded; nothing has been written: LC_MESSAGES=xx_YY.UTF-8: glibc has no source"},
-      {{{"LC_ALL", "de_DE.UTF-8"}}, nullptr, "LC_ALL is set"},
-      {{{"XDG_CONFIG_HOME", home_ + "/$x"}}, nullptr, "cannot carry"},
-      {{}, "X=1\n", "the locale editor did not write"},
+      {{{"LC_ALL", "de_DE.UTF-8"}}, nullptr, false, "LC_ALL is set"},
+      {{{"XDG_CONFIG_HOME", home_ + "/$x"}}, nullptr, false, "cannot carry"},
+      {{}, "X=1\n", false, "the locale editor did not write"},
+      {{}, nullptr, true, "cannot be changed; everything written is taken back"},
   };
+  const std::string plasma = home_ + "/.config/plasma-localerc";
   for (const Case& c : cases) {
     const std::string file = home_ + "/.config/environment.d/90-taverin.conf";
     if (c.file) {
       fs::create_directories(home_ + "/.config/environment.d");
       WriteFile(file, c.file);
     }
+    chmod(plasma.c_str(), c.lockedPlasma ? 0444 : 0644);
     const std::string before = Listing(home_);
     glibctest::Run run = Taverin({"-session=mine"}, Desktop(c.env));
     EXPECT_EQ(run.status, 1) << c.says;
