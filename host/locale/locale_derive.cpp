@@ -368,8 +368,8 @@ void deriveItems(const SystemLocale& locale, const LocaleIcuData& d,
   std::u16string datePicture = posix ? u"%m/%d/%y" : pictureOfPattern(dateShort);
   std::u16string timePicture = posix ? u"%H:%M:%S" : pictureOfPattern(timeMedium);
   if (timePicture.empty()) timePicture = u"%H:%M:%S";
-  v[2] = datePicture;
-  v[3] = timePicture;
+  v[slot::DatePicture] = datePicture;
+  v[slot::TimePicture] = timePicture;
   {
     // The locale's %c: ICU's combination of %x and %X, so that an edit of
     // either picture shows in it.
@@ -383,38 +383,40 @@ void deriveItems(const SystemLocale& locale, const LocaleIcuData& d,
         c += glue[i] == u'%' ? std::u16string(u"%%") : std::u16string(1, glue[i]);
       }
     }
-    v[1] = c;
+    v[slot::DateTimePicture] = c;
   }
-  v[4] = posix ? u"AM" : (d.am.empty() ? u"am" : d.am);
-  v[5] = posix ? u"PM" : (d.pm.empty() ? u"pm" : d.pm);
-  for (int i = 0; i < 7; ++i) v[6 + i] = d.dayAbbr[i], v[13 + i] = d.days[i];
-  for (int i = 0; i < 12; ++i) v[20 + i] = d.monthAbbr[i], v[32 + i] = d.months[i];
+  v[slot::AmMarker] = posix ? u"AM" : (d.am.empty() ? u"am" : d.am);
+  v[slot::PmMarker] = posix ? u"PM" : (d.pm.empty() ? u"pm" : d.pm);
+  for (int i = 0; i < 7; ++i)
+    v[slot::AbbreviatedDayName1 + i] = d.dayAbbr[i], v[slot::DayName1 + i] = d.days[i];
+  for (int i = 0; i < 12; ++i)
+    v[slot::AbbreviatedMonthName1 + i] = d.monthAbbr[i], v[slot::MonthName1 + i] = d.months[i];
 
-  v[44] = posix ? u"." : d.decimal;
-  v[45] = posix ? u"" : d.group;
-  v[46] = d.decimalPattern;
-  v[47] = d.currencyPattern;
-  v[48] = posix ? u"" : d.currencySymbol;
-  v[49] = d.scientificPattern;
-  v[50] = d.perMille;
+  v[slot::DecimalSeparator] = posix ? u"." : d.decimal;
+  v[slot::NumberThousandsSeparator] = posix ? u"" : d.group;
+  v[slot::NumberPattern] = d.decimalPattern;
+  v[slot::CurrencyPattern] = d.currencyPattern;
+  v[slot::CurrencySymbol] = posix ? u"" : d.currencySymbol;
+  v[slot::ScientificPattern] = d.scientificPattern;
+  v[slot::PerMilleSign] = d.perMille;
   {
     char hex[16];
     snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(locale.lcid & 0xFFFF));
-    v[51] = ascii(hex);
+    v[slot::LocaleId] = ascii(hex);
   }
-  v[52] = u"gregorian";
-  v[53] = posix ? u"0123456789" : d.digits;
-  v[54] = posix ? u"latn" : ascii(d.numberingSystem.c_str());
-  v[55] = ascii(d.script.c_str());
-  v[56] = d.displayEn;
-  v[57] = d.infinity;
-  v[58] = d.nan;
-  v[59] = d.quotes[2];
-  v[60] = d.displayOwn;
-  v[61] = d.currencyName;
-  v[62] = d.currencyNameEn;
-  v[63] = firstSeparator(datePicture, u"/");
-  v[64] = firstSeparator(timePicture, u":");
+  v[slot::CalendarType] = u"gregorian";
+  v[slot::LocaleDigits] = posix ? u"0123456789" : d.digits;
+  v[slot::NumberingSystem] = posix ? u"latn" : ascii(d.numberingSystem.c_str());
+  v[slot::ScriptCode] = ascii(d.script.c_str());
+  v[slot::ExtendedTextA] = d.displayEn;
+  v[slot::InfinitySymbol] = d.infinity;
+  v[slot::NaNSymbol] = d.nan;
+  v[slot::AltQuotationStart] = d.quotes[2];
+  v[slot::ExtendedTextB] = d.displayOwn;
+  v[slot::UnorderedTextA] = d.currencyName;
+  v[slot::UnorderedTextB] = d.currencyNameEn;
+  v[slot::DateSeparator] = firstSeparator(datePicture, u"/");
+  v[slot::TimeSeparator] = firstSeparator(timePicture, u":");
   {
     std::u16string list;
     const std::u16string& m = d.listMiddle;
@@ -427,23 +429,24 @@ void deriveItems(const SystemLocale& locale, const LocaleIcuData& d,
     // A middle pattern that is a word ("and") is no separator.
     for (char16_t c : list)
       if (u_isalpha(c)) list.clear();
-    if (list.empty()) list = v[44] == u"," ? u";" : u",";
-    if (list == v[44]) list = u";";
-    v[65] = posix ? u"," : list;
+    if (list.empty()) list = v[slot::DecimalSeparator] == u"," ? u";" : u",";
+    if (list == v[slot::DecimalSeparator]) list = u";";
+    v[slot::ListSeparator] = posix ? u"," : list;
   }
-  v[66] = posix ? u"" : d.monDecimal;
-  v[67] = posix ? u"" : d.monGroup;
+  v[slot::MonetaryDecimalSeparator] = posix ? u"" : d.monDecimal;
+  v[slot::MonetaryThousandsSeparator] = posix ? u"" : d.monGroup;
   {
     int primary = 0, secondary = 0;
     if (!posix) groupingOf(d.decimalPattern, primary, secondary);
     // One unit whose code is the group size.
-    v[68] = primary > 0 && primary <= 9 ? std::u16string(1, static_cast<char16_t>(primary)) : u"";
-    v[69] = secondary > 0 && secondary <= 9 ? std::u16string(1, static_cast<char16_t>(secondary))
-                                            : u"";
+    v[slot::DigitCodeA] =
+        primary > 0 && primary <= 9 ? std::u16string(1, static_cast<char16_t>(primary)) : u"";
+    v[slot::DigitCodeB] =
+        secondary > 0 && secondary <= 9 ? std::u16string(1, static_cast<char16_t>(secondary)) : u"";
   }
-  v[70] = d.measurement == UMS_US ? u"1" : u"0";
-  v[71] = d.paperHeight == 279 && d.paperWidth == 216 ? u"1" : u"0";
-  v[72] = u"2";
+  v[slot::MeasurementSystem] = d.measurement == UMS_US ? u"1" : u"0";
+  v[slot::PaperSize] = d.paperHeight == 279 && d.paperWidth == 216 ? u"1" : u"0";
+  v[slot::NumberDecimals] = u"2";
   {
     bool twelve = false, leading = false;
     bool quoted = false;
@@ -458,20 +461,21 @@ void deriveItems(const SystemLocale& locale, const LocaleIcuData& d,
       }
     }
     if (posix) twelve = false, leading = true;
-    v[73] = twelve ? u"0" : u"1";
-    v[84] = leading ? u"1" : u"0";
+    v[slot::TimeFormat] = twelve ? u"0" : u"1";
+    v[slot::TimeLeadingZero] = leading ? u"1" : u"0";
   }
-  v[74] = number(dateOrderOfPicture(datePicture));
-  v[75] = number(posix ? 0 : currencyFormatOfPattern(d.currencyPattern));
-  v[76] = number(posix ? 0 : d.currencyDigits);
-  v[77] = u"1";
-  v[78] = number(negNumberFormatOfPattern(d.decimalPattern));
-  v[79] = d.quotes[3];
-  v[80] = number(d.minimalDays);
+  v[slot::DateFormat] = number(dateOrderOfPicture(datePicture));
+  v[slot::CurrencyFormat] = number(posix ? 0 : currencyFormatOfPattern(d.currencyPattern));
+  v[slot::CurrencyDecimals] = number(posix ? 0 : d.currencyDigits);
+  v[slot::LeadingZero] = u"1";
+  v[slot::NegativeNumberFormat] = number(negNumberFormatOfPattern(d.decimalPattern));
+  v[slot::AltQuotationEnd] = d.quotes[3];
+  v[slot::MinimalDaysInFirstWeek] = number(d.minimalDays);
   // ICU counts 1 = Sunday .. 7 = Saturday; the item 0 = Monday .. 6 = Sunday.
-  v[81] = number(d.firstDay >= 1 ? (d.firstDay + 5) % 7 : 0);
-  v[82] = d.minimalDays == 4 ? u"2" : d.minimalDays == 7 ? u"1" : u"0";
-  v[83] = number(posix ? 1 : negCurrencyFormatOfPattern(d.currencyPattern));
+  v[slot::FirstDayOfWeek] = number(d.firstDay >= 1 ? (d.firstDay + 5) % 7 : 0);
+  v[slot::FirstWeekOfYear] = d.minimalDays == 4 ? u"2" : d.minimalDays == 7 ? u"1" : u"0";
+  v[slot::NegativeCurrencyFormat] =
+      number(posix ? 1 : negCurrencyFormatOfPattern(d.currencyPattern));
   {
     // Weekend as the first and last day of its run, 0 = Monday; ICU's
     // flags are indexed from Sunday.
@@ -482,58 +486,58 @@ void deriveItems(const SystemLocale& locale, const LocaleIcuData& d,
       if (!weekend((k + 6) % 7)) start = k;
       if (!weekend((k + 1) % 7)) end = k;
     }
-    v[85] = start >= 0 ? number(start) : u"";
-    v[86] = end >= 0 ? number(end) : u"";
+    v[slot::WeekendStart] = start >= 0 ? number(start) : u"";
+    v[slot::WeekendEnd] = end >= 0 ? number(end) : u"";
   }
-  v[87] = posix ? u"" : d.currencyCode;
-  v[88] = ascii(d.iso3Language.c_str());
-  v[89] = ascii(d.language.c_str());
-  v[90] = d.accountingPattern;
-  v[91] = d.rightToLeft ? u"rtl" : u"ltr";
-  v[92] = posix ? u"" : d.plus;
-  v[93] = d.minus.empty() ? u"-" : d.minus;
-  v[94] = d.quotes[0];
-  v[95] = d.quotes[1];
-  v[100] = ascii(locale.name.c_str());
-  v[101] = ascii(d.language.c_str());
-  v[102] = ascii(d.country.c_str());
-  v[103] = d.languageEn;
-  v[104] = d.languageOwn;
-  v[105] = d.countryEn;
-  v[106] = d.countryEn;
-  v[107] = d.countryOwn;
-  v[108] = number(localePhoneCode(d.country.c_str()));
-  v[109] = locale.regionNumeric > 0 ? number(locale.regionNumeric) : u"";
-  v[110] = number(winCodepage(d.language, d.script, d.country));
-  v[111] = u"1208";
-  v[112] = d.eraNames;
-  v[113] = d.narrowDays;
-  v[114] = d.narrowMonths;
-  v[123] = patternOfPicture(timePicture);
-  v[124] = patternOfPicture(datePicture);
-  v[125] = d.dateTime[5];
-  v[126] = ascii(d.iso3Country.c_str());
-  v[127] = d.percentPattern;
-  v[128] = d.percent;
-  v[129] = d.exponent;
-  v[130] = d.dateTime[0];
-  v[131] = d.dateTime[1];
-  v[132] = d.dateTime[3];
-  v[133] = d.dateTime[4];
-  v[134] = d.dateTime[6];
-  v[135] = d.dateTime[8];
-  v[136] = d.eras;
-  v[kSlotAlt51] = number(static_cast<long>(d.lcid));
-  v[kSlotAlt101] = ascii(d.language.c_str());
-  v[kSlotAlt102] = ascii(d.country.c_str());
+  v[slot::IntlCurrencySymbol] = posix ? u"" : d.currencyCode;
+  v[slot::ShortLanguageName] = ascii(d.iso3Language.c_str());
+  v[slot::CollationLanguage] = ascii(d.language.c_str());
+  v[slot::AccountingPattern] = d.accountingPattern;
+  v[slot::TextDirection] = d.rightToLeft ? u"rtl" : u"ltr";
+  v[slot::PositiveSign] = posix ? u"" : d.plus;
+  v[slot::NegativeSign] = d.minus.empty() ? u"-" : d.minus;
+  v[slot::SingleCharA] = d.quotes[0];
+  v[slot::SingleCharB] = d.quotes[1];
+  v[slot::LocaleName] = ascii(locale.name.c_str());
+  v[slot::LanguageCode] = ascii(d.language.c_str());
+  v[slot::CountryCode] = ascii(d.country.c_str());
+  v[slot::EnglishLanguageName] = d.languageEn;
+  v[slot::LanguageName] = d.languageOwn;
+  v[slot::EnglishCountryName] = d.countryEn;
+  v[slot::WinCountryName] = d.countryEn;
+  v[slot::CountryName] = d.countryOwn;
+  v[slot::NumericCountryCode] = number(localePhoneCode(d.country.c_str()));
+  v[slot::RegionNumericCode] = locale.regionNumeric > 0 ? number(locale.regionNumeric) : u"";
+  v[slot::WinCodepage] = number(winCodepage(d.language, d.script, d.country));
+  v[slot::CodePage] = u"1208";
+  v[slot::WideEraNames] = d.eraNames;
+  v[slot::NarrowDayNames] = d.narrowDays;
+  v[slot::NarrowMonthNames] = d.narrowMonths;
+  v[slot::JavaTimePatternMedium] = patternOfPicture(timePicture);
+  v[slot::JavaDatePatternShort] = patternOfPicture(datePicture);
+  v[slot::JavaDatePatternLong] = d.dateTime[5];
+  v[slot::ShortCountryName] = ascii(d.iso3Country.c_str());
+  v[slot::PercentPattern] = d.percentPattern;
+  v[slot::PercentSign] = d.percent;
+  v[slot::ExponentSymbol] = d.exponent;
+  v[slot::JavaTimePatternFull] = d.dateTime[0];
+  v[slot::JavaTimePatternLong] = d.dateTime[1];
+  v[slot::JavaTimePatternShort] = d.dateTime[3];
+  v[slot::JavaDatePatternFull] = d.dateTime[4];
+  v[slot::JavaDatePatternMedium] = d.dateTime[6];
+  v[slot::JavaDateTimePattern] = d.dateTime[8];
+  v[slot::EraNames] = d.eras;
+  v[slot::LocaleIdAlternate] = number(static_cast<long>(d.lcid));
+  v[slot::AltLanguageCode] = ascii(d.language.c_str());
+  v[slot::AltCountryCode] = ascii(d.country.c_str());
   if (posix) {
-    v[100] = u"C";
-    v[102] = u"";
-    v[kSlotAlt102] = u"";
-    v[105] = v[106] = v[107] = u"";
-    v[126] = u"";
-    v[108] = u"0";
-    v[109] = u"";
-    v[110] = u"1252";
+    v[slot::LocaleName] = u"C";
+    v[slot::CountryCode] = u"";
+    v[slot::AltCountryCode] = u"";
+    v[slot::EnglishCountryName] = v[slot::WinCountryName] = v[slot::CountryName] = u"";
+    v[slot::ShortCountryName] = u"";
+    v[slot::NumericCountryCode] = u"0";
+    v[slot::RegionNumericCode] = u"";
+    v[slot::WinCodepage] = u"1252";
   }
 }

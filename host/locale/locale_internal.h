@@ -11,13 +11,28 @@
 #include <vector>
 
 #include "host/locale/locale.h"
+#include "host/locale/locale_items.h"
 
-constexpr int kItemCount = 136;
-// Slots of the three alternates behind the plain items.
-constexpr int kSlotAlt51 = kItemCount + 1;
-constexpr int kSlotAlt101 = kItemCount + 2;
-constexpr int kSlotAlt102 = kItemCount + 3;
-constexpr int kSlotCount = kItemCount + 4;  // slot 0 unused
+// The items 1..kItemCount, each in the slot of its number; the alternates
+// in the slots behind them; slot 0 unused. Named by the item list.
+namespace slot {
+enum : int {
+#define LOCALE_ITEM_SLOT(number, name, kind, rule, cldr) name = number,
+  LOCALE_ITEMS(LOCALE_ITEM_SLOT)
+#undef LOCALE_ITEM_SLOT
+  kAfterItems,
+  kBeforeAlternates = kAfterItems - 1,
+#define LOCALE_ALTERNATE_SLOT(number, name, kind, rule, cldr) name,
+  LOCALE_ITEM_ALTERNATES(LOCALE_ALTERNATE_SLOT)
+#undef LOCALE_ALTERNATE_SLOT
+  kEnd,
+};
+}  // namespace slot
+constexpr int kItemCount = slot::kAfterItems - 1;
+constexpr int kSlotCount = slot::kEnd;
+constexpr int kSlotAlt51 = slot::LocaleIdAlternate;
+constexpr int kSlotAlt101 = slot::AltLanguageCode;
+constexpr int kSlotAlt102 = slot::AltCountryCode;
 
 // Slot of an item number (1..136 or one of the alternates), or -1.
 int localeItemSlot(int item);
