@@ -1,41 +1,8 @@
 #include "taverin/taverin/batch.h"
 
-#include <strings.h>
-
-#include <cstdio>
 #include <cstring>
-#include <string>
 
-#include "host/locale/locale.h"
-#include "taverin/export/localedef.h"
-#include "taverin/export/writers.h"
-#include "taverin/common/globals.h"
-#include "taverin/export/java.h"
-
-namespace {
-
-// Each action makes the display converter afresh; the one it replaces is
-// released first so that repeated actions do not pile up converters.
-void RenewDisplayConverter() {
-  if (displayConverter) freeConverter(displayConverter);
-  displayConverter = nullptr;
-  createConverter("@path=no", &displayConverter);
-}
-
-// The glibc export; localedef's warnings and the reason of a failure go to
-// the standard error stream, since a batch run has no box to show them in.
-int MakeGlibcLocale(const char* name) {
-  GlibcExport result;
-  int rc = CreateGlibcLocale(name, &result);
-  std::string shown = result.name.empty() ? std::string("(default)") : result.name;
-  for (const std::string& note : result.notes)
-    fprintf(stderr, "taverin: %s: %s\n", shown.c_str(), note.c_str());
-  if (!result.output.empty()) fputs(result.output.c_str(), stderr);
-  if (rc != 0) fprintf(stderr, "taverin: %s: %s\n", shown.c_str(), GlibcResultText(result.result));
-  return rc;
-}
-
-}  // namespace
+#include "taverin/export/exports.h"
 
 int RunBatch(int argc, char** argv) {
   static char defaultName[1] = "";
@@ -43,32 +10,17 @@ int RunBatch(int argc, char** argv) {
   int jdkLevel = 0;
   int failed = 0;
 
+  // Each argument that begins with an export's switch runs that export;
+  // any other changes nothing. The locale name in force and the Java level
+  // carry over from one action to the next.
   for (int i = 1; i < argc; ++i) {
     char* arg = argv[i];
-    if (strncasecmp(arg, "-ini", 4) == 0) {
-      if (arg[4] == '=') name = arg + 5;
-      RenewDisplayConverter();
-      if (WriteIntlWinIni(name) != 0) failed = 1;
-      if (WriteIntlWin(1, name) == 0) failed = 1;
-      if (WriteIntlWin(2, name) == 0) failed = 1;
-    } else if (strncasecmp(arg, "-java", 5) == 0) {
-      if (arg[5] == '=') name = arg + 6;
-      RenewDisplayConverter();
-      const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-      if (!next || strncasecmp(next, "-v", 2) != 0)
-        jdkLevel = GetCurrentJDKVersion();
-      else if (strcmp(next + 2, "1.1.6") == 0)
-        jdkLevel = kJdk116;
-      else if (strcmp(next + 2, "1.1.4") == 0)
-        jdkLevel = kJdk114;
-      int rc = UsesNewerJavaLayout(jdkLevel) ? CreateJavaLocale116(name) : CreateJavaLocale(name);
-      if (rc != 0) failed = 1;
-      freeConverter(displayConverter);
-      displayConverter = nullptr;
-    } else if (strncasecmp(arg, "-localedef", 10) == 0) {
-      if (arg[10] == '=') name = arg + 11;
-      if (MakeGlibcLocale(name) != 0) failed = 1;
-    }
+    const ExportEntry* entry = ExportOfFlag(arg);
+    if (entry == nullptr) continue;
+    size_t length = strlen(entry->flag);
+    if (entry->takesLocale && arg[length] == '=') name = arg + length + 1;
+    const ExportCall call{name, nullptr, i + 1 < argc ? argv[i + 1] : nullptr, &jdkLevel};
+    if (entry->run(call) != 0) failed = 1;
   }
   return failed;
 }

@@ -11,6 +11,7 @@
 #include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/shell.h"
+#include "taverin/export/exports.h"
 
 constexpr char kClientClass[] = "TaverinWindow";
 constexpr uint32_t kContainerId = 600;
@@ -21,7 +22,6 @@ enum : uint32_t {
   kStrMainTitle = 3000,
   kStrHelpTitle = 3025,
   kStrLastDeleted = 3028,
-  kStrGlibcDone = 3050,
   kMenuBar = 507,
   kMenuPopup = 500,
   kDlgNewLocale = 112,
@@ -29,20 +29,18 @@ enum : uint32_t {
   kDlgWaitNotice = 115,
 };
 
-// Commands of the menu bar and the pop-up menu.
+// Commands of the menu bar and the pop-up menu; the exports' own are in
+// their table (taverin/export/exports.h).
 enum : uint32_t {
   kCmdHelp = 419,
   kCmdNewLocale = 501,
   kCmdDelete = 502,
   kCmdOpen = 504,
-  kCmdMakeDefault = 505,
   kCmdExit = 509,
   kCmdHelpIndex = 511,
   kCmdHelpGeneral = 512,
   kCmdHelpUsing = 513,
   kCmdProductInfo = 514,
-  kCmdJava = 516,
-  kCmdGlibc = 520,
 };
 
 // Help panels.

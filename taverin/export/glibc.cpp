@@ -1,0 +1,76 @@
+// The glibc export as the command line and the window show it: localedef's
+// warnings and the reason of a failure on the standard error stream, or a
+// box that says where the locale went and how to use it, or why it failed.
+#include <cstdio>
+#include <string>
+
+#include "taverin/common/errors.h"
+#include "taverin/export/exports.h"
+#include "taverin/export/localedef.h"
+
+namespace {
+
+// The box of a made locale: its name, the compiled locale, the source and
+// the value for LOCPATH as "%1".."%4".
+constexpr uint32_t kStrGlibcDone = 3050;
+
+// A batch run has no box to show them in.
+int ShowOnStandardError(const char* name) {
+  GlibcExport result;
+  int rc = CreateGlibcLocale(name, &result);
+  std::string shown = result.name.empty() ? std::string("(default)") : result.name;
+  for (const std::string& note : result.notes)
+    fprintf(stderr, "taverin: %s: %s\n", shown.c_str(), note.c_str());
+  if (!result.output.empty()) fputs(result.output.c_str(), stderr);
+  if (rc != 0) fprintf(stderr, "taverin: %s: %s\n", shown.c_str(), GlibcResultText(result.result));
+  return rc;
+}
+
+}  // namespace
+
+int ExportGlibcLocale(const ExportCall& call) {
+  const char* name = call.name;
+  if (call.window == nullptr) return ShowOnStandardError(name);
+
+  // An icon's name is the file name; an empty one names none.
+  GlibcExport result;
+  int rc = 1;
+  if (*name == '\0' || !IsGlibcLocaleName(name)) {
+    result.result = GlibcResult::BadName;
+  } else {
+    call.window->Busy(true);
+    rc = CreateGlibcLocale(name, &result);
+    call.window->Busy(false);
+  }
+
+  std::string details;
+  for (const std::string& note : result.notes) details += note + "\n";
+  details += result.output;
+  if (rc == 0) {
+    const std::string values[4] = {result.name, result.localePath, result.sourcePath,
+                                   result.locpath};
+    call.window->Done(kStrGlibcDone, values, details);
+    return 0;
+  }
+  switch (result.result) {
+    case GlibcResult::BadName:
+      call.window->Failed(ErrorSite::GlibcName, name);
+      break;
+    case GlibcResult::NoLocale:
+      call.window->Failed(ErrorSite::GlibcLocale);
+      break;
+    case GlibcResult::NoLocaledef:
+      call.window->Failed(ErrorSite::GlibcLocaledef);
+      break;
+    case GlibcResult::NoSources:
+      call.window->Failed(ErrorSite::GlibcSources);
+      break;
+    case GlibcResult::WriteFailed:
+      call.window->Failed(ErrorSite::GlibcWrite, result.locpath.c_str());
+      break;
+    default:
+      call.window->Failed(ErrorSite::GlibcCompile, details.c_str());
+      break;
+  }
+  return 1;
+}
