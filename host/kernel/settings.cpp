@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/kernel/kernel_internal.h"
+
 namespace {
 
 std::string computeRoot() {
@@ -102,6 +104,7 @@ void hostFixRoot(const std::string& root) {
   }
   s.rootFixed = true;
   hostReloadSettings();
+  recoverInterruptedRewrite(s.root);
 }
 
 void hostForgetRoot() {

@@ -1,0 +1,121 @@
+// Runs killed, or failed, at each step of a path that writes, and then the
+// next run: a user finds the old content or the new one, never a mix.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/exports/exports_env.h"
+
+namespace {
+
+constexpr int kKilled = 128 + SIGKILL;
+
+// A WIN.INI of some MiB with its [intl] near the start, so that an
+// in-place rewrite writes it in several pieces.
+std::string BigWinIni() {
+  std::string text =
+      "[windows]\r\nload=\r\n\r\n[intl]\r\nsDecimal=?\r\niDate=9\r\n\r\n[fonts]\r\n";
+  for (int i = 0; text.size() < 2600 * 1024; ++i)
+    text += "font" + std::to_string(i) + "=" + std::string(60, static_cast<char>('a' + i % 26)) +
+            "\r\n";
+  return text;
+}
+
+// fault_run: the command line with the nth call of point killed or failed.
+RunResult FaultRun(const char* how, const char* point, int n,
+                   const std::vector<std::string>& args, const std::string& root,
+                   const Env& env = {}) {
+  std::vector<std::string> all{how, point, std::to_string(n)};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunProgram(FAULT_RUN, all, root, env);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+TEST(Interrupted, AnInPlaceRewriteCutAtAnyWriteLeavesTheOldOrTheNewBytes) {
+  const std::string old = BigWinIni();
+  // The new bytes, from a run that nothing cut short.
+  std::string reference = NewRoot("reference");
+  const std::string referenceIni = WinHspDir(reference) + "/WIN.INI";
+  WriteFile(referenceIni, old);
+  ASSERT_EQ(Taverin({"-ini=de_DE"}, reference).status, 0);
+  const std::string fresh = ReadFile(referenceIni);
+  ASSERT_NE(fresh, old);
+
+  // The two files that are rewritten in place.
+  struct Kind {
+    const char* name;
+    std::function<void(const std::string& dir)> prepare, undo;
+  } kinds[] = {
+      {"hard link", [](const std::string& d) { link((d + "/WIN.INI").c_str(), (d + "/OTHER.INI").c_str()); },
+       [](const std::string&) {}},
+      {"closed folder", [](const std::string& d) { chmod(d.c_str(), 0555); },
+       [](const std::string& d) { chmod(d.c_str(), 0755); }},
+  };
+  for (const Kind& kind : kinds) {
+    for (const char* how : {"kill", "fail"}) {
+      int cut = 0;
+      for (int n = 1; n < 40; ++n) {
+        SCOPED_TRACE(std::string(kind.name) + ", " + how + " at write " + std::to_string(n));
+        std::string root = NewRoot("inplace");
+        std::string dir = WinHspDir(root), ini = dir + "/WIN.INI";
+        WriteFile(ini, old);
+        kind.prepare(dir);
+        const ino_t inode = [&] {
+          struct stat st {};
+          stat(ini.c_str(), &st);
+          return st.st_ino;
+        }();
+        RunResult run = FaultRun(how, "hostRewriteStep", n, {"-ini=de_DE"}, root);
+        if (run.status == 100 || run.status == 101) {
+          // Past the last write: the run went through.
+          EXPECT_EQ(run.status, 100) << run.err;
+          EXPECT_EQ(ReadFile(ini), fresh);
+          kind.undo(dir);
+          break;
+        }
+        ++cut;
+        if (std::string(how) == "kill") {
+          EXPECT_EQ(run.status, kKilled) << run.err;
+        } else {
+          EXPECT_EQ(run.status, 1);
+          EXPECT_NE(run.err.find("taverin: " + ini + ": cannot be written"), std::string::npos)
+              << run.err;
+          EXPECT_EQ(ReadFile(ini), old);
+        }
+        // The next start, before anything has read the file.
+        EXPECT_EQ(Taverin({"-h"}, root).status, 0);
+        std::string now = ReadFile(ini);
+        EXPECT_TRUE(now == old || now == fresh) << now.size() << " bytes";
+        if (Exists(dir + "/OTHER.INI")) {
+          EXPECT_EQ(ReadFile(dir + "/OTHER.INI"), now);
+        }
+        EXPECT_FALSE(Exists(root + "/rewrite.journal"));
+        EXPECT_FALSE(Exists(root + "/rewrite.journal.new"));
+        // A normal run then writes the new bytes, still in place.
+        RunResult again = Taverin({"-ini=de_DE"}, root);
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(ReadFile(ini), fresh);
+        struct stat st {};
+        stat(ini.c_str(), &st);
+        EXPECT_EQ(st.st_ino, inode);
+        kind.undo(dir);
+      }
+      // The journal (written, synced, named), the file's pieces, its
+      // length, its sync and the journal's removal.
+      EXPECT_GE(cut, 9) << kind.name << ", " << how;
+    }
+  }
+}
+
