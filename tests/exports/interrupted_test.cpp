@@ -1,8 +1,10 @@
 // Runs killed, or failed, at each step of a path that writes, and then the
-// next run: a user finds the old content or the new one, never a mix.
+// next run: a user finds the old content or the new one, never a mix, and
+// a first run cut short is done again.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +41,14 @@ RunResult FaultRun(const char* how, const char* point, int n,
 bool Exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
+}
+
+// The profile as another program left it (the test's own, trusted SQL).
+void SetProfile(const std::string& db, const std::string& sql) {
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(handle);
 }
 
 }  // namespace
@@ -117,5 +127,57 @@ TEST(Interrupted, AnInPlaceRewriteCutAtAnyWriteLeavesTheOldOrTheNewBytes) {
       EXPECT_GE(cut, 9) << kind.name << ", " << how;
     }
   }
+}
+
+TEST(Interrupted, AFirstRunCutAtAnyStepIsDoneAgainByTheNext) {
+  std::string reference = NewRoot("first");
+  ASSERT_EQ(Taverin({"-ini=de_DE"}, reference).status, 0);
+  const std::string fresh = ReadFile(reference + "/drives/c/WINHSP/WIN.INI");
+  ASSERT_NE(fresh.find("[intl]\r\nsLanguage="), std::string::npos);
+
+  for (const char* how : {"kill", "fail"}) {
+    int cut = 0;
+    for (int n = 1; n < 40; ++n) {
+      SCOPED_TRACE(std::string(how) + " at step " + std::to_string(n));
+      std::string root = NewRoot("firstrun");
+      RunResult run = FaultRun(how, "profileSetUpStep", n, {"-ini=de_DE"}, root);
+      if (run.status == 100 || run.status == 101) {
+        EXPECT_EQ(run.status, 100) << run.err;
+        break;
+      }
+      ++cut;
+      EXPECT_EQ(run.status, std::string(how) == "kill" ? kKilled : 1) << run.err;
+      RunResult next = Taverin({"-ini=de_DE"}, root);
+      EXPECT_EQ(next.status, 0) << next.err;
+      EXPECT_EQ(ReadFile(root + "/drives/c/WINHSP/WIN.INI"), fresh);
+      EXPECT_EQ(ProfileValue(root, "VX_INSTALL", "WINHSP_LOCATION"), "C:\\WINHSP");
+      EXPECT_EQ(ProfileValue(root, "VX_National", "iCountry"), "49");
+    }
+    // Begin, the new file made, written, synced and named, the location,
+    // the version, the commit.
+    EXPECT_GE(cut, 8) << how;
+  }
+
+  // A profile that was marked set up before its WIN.INI was made (killed
+  // in between, in the order of earlier versions) is taken through it again.
+  std::string root = NewRoot("version1");
+  std::string ini = WinHspDir(root) + "/WIN.INI";
+  ASSERT_EQ(unlink(ini.c_str()), 0);
+  SetProfile(root + "/profile.db", "PRAGMA user_version = 1");
+  RunResult run = Taverin({"-ini=de_DE"}, root);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(ini), fresh);
+  // A location the user chose is not given a WIN.INI of ours.
+  root = NewRoot("moved");
+  std::string elsewhere = root + "/wine";
+  mkdir(elsewhere.c_str(), 0755);
+  WinHspDir(root);
+  SetProfile(root + "/profile.db", "UPDATE profile SET value = '" + elsewhere +
+                                       "' WHERE app = 'VX_INSTALL' AND key = 'WINHSP_LOCATION'");
+  SetProfile(root + "/profile.db", "PRAGMA user_version = 1");
+  run = Taverin({"-ini=de_DE"}, root);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "taverin: " + elsewhere + "/WIN.INI: does not exist\n");
+  EXPECT_FALSE(Exists(elsewhere + "/WIN.INI"));
 }
 
