@@ -136,9 +136,11 @@ class Store {
       sqlite3_finalize(st);
       st = nullptr;
     }
+    // An unfinished transaction of writes is lost, as at a process's end.
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     opened_ = false;
+    writing_ = false;
   }
 
   // Prepared on first use and kept for the process: a batch run reads and
@@ -163,6 +165,25 @@ class Store {
       st = nullptr;
     }
     return st;
+  }
+
+  // The transaction of beginProfileWrites; false when it could not begin.
+  bool begin() {
+    sqlite3* handle = db();
+    if (!handle || writing_) return false;
+    writing_ = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return writing_;
+  }
+
+  // False when nothing was committed: the commit failed, or an error of
+  // the database rolled the transaction back on its own.
+  bool commit() {
+    if (!writing_) return false;
+    writing_ = false;
+    if (sqlite3_get_autocommit(db_)) return false;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
   }
 
   std::mutex mutex;
@@ -260,6 +281,7 @@ class Store {
   }
 
   bool opened_ = false;  // under mutex
+  bool writing_ = false;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* statements_[kSqlCount] = {};
 };
@@ -364,6 +386,22 @@ size_t queryProfileString(HINI profile, const char* app, const char* key, const 
     value = def;
   }
   return copyOut(value, buffer, size);
+}
+
+int beginProfileWrites(HINI profile) {
+  if (profile != kUserProfile) return 0;
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.begin()) return 0;
+  busyWaitedMs = 0;
+  return 1;
+}
+
+int endProfileWrites(HINI profile) {
+  if (profile != kUserProfile) return 0;
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.commit() ? 1 : 0;
 }
 
 int writeProfileString(HINI profile, const char* app, const char* key, const char* value) {

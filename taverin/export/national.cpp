@@ -50,6 +50,12 @@ char* AsciiItem(LocaleDataHandle data, int item, char* buffer) {
 int WriteIntlWin(int16_t target, const char* name) {
   LocaleObject locale = nullptr;
   if (openLocale(name ? name : "", &locale) != 0) return 0;
+  // One transaction for the application: a reader never meets the keys of
+  // two locales written by two runs at once.
+  if (beginProfileWrites(kUserProfile) == 0) {
+    closeLocale(locale);
+    return 0;
+  }
   LocaleDataHandle data = localeDataHandle(locale);
   const char* app = target == 1 ? "VX_National" : "VX_Default_National";
   auto number = [data](int item) {
@@ -91,6 +97,7 @@ int WriteIntlWin(int16_t target, const char* name) {
              0 &&
          ok;
 
+  ok = endProfileWrites(kUserProfile) != 0 && ok;
   closeLocale(locale);
   return ok ? 1 : 0;
 }
