@@ -12,6 +12,7 @@
 
 #include "host/kernel/fault.h"
 #include "host/kernel/lifecycle.h"
+#include "host/kernel/settings.h"
 #include "taverin/taverin/batch.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   hostStart();
+  if (!hostRootRefusal().empty()) return 2;
   if (strcmp(argv[1], "kill") == 0)
     hostArmKill(point, atoi(argv[3]));
   else
