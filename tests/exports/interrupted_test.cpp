@@ -1,15 +1,20 @@
 // Runs killed, or failed, at each step of a path that writes, and then the
 // next run: a user finds the old content or the new one, never a mix, and
-// a first run cut short is done again.
+// a first run cut short is done again. Also what a killed program leaves
+// of the programs it started.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/exports/exports_env.h"
@@ -181,3 +186,84 @@ TEST(Interrupted, AFirstRunCutAtAnyStepIsDoneAgainByTheNext) {
   EXPECT_FALSE(Exists(elsewhere + "/WIN.INI"));
 }
 
+namespace {
+
+// Starts the program without waiting for it.
+pid_t Start(const std::vector<std::string>& args, const std::string& root, const Env& extra) {
+  Env all = testenv::Current(true);
+  all["LANG"] = "en_US.UTF-8";
+  all["TAVERIN_HOST"] = root;
+  testenv::Apply(all, extra);
+  testenv::Block environment(all);
+  std::vector<std::string> store{TAVERIN_EXE};
+  store.insert(store.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : store) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, TAVERIN_EXE, &actions, nullptr, argv.data(), environment.envp()) != 0)
+    pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Gone, or a zombie that only waits to be reaped: it runs no more.
+bool Ended(pid_t pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  if (stat == "<missing>") return true;
+  size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+// Asks until done answers true, for at most limit: a bound, not a timing.
+bool Eventually(const std::function<bool()>& done, std::chrono::seconds limit) {
+  auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(Interrupted, ProgramsItStartedEndWithAKilledProgram) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool withTmp;  // java -version runs only with TMP
+  } cases[] = {
+      {"java -version", {"-java=de_DE"}, true},
+      {"javac", {"-java=de_DE", "-v1.1.6"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string root = NewRoot("children");
+    std::string bin = root + "/bin", lib = root + "/lib", tmp = root + "/tmp";
+    for (const std::string& d : {bin, lib, tmp}) mkdir(d.c_str(), 0755);
+    WriteFile(lib + "/classes.zip", "");
+    // Each one says who it is and then runs (as itself) until it is ended.
+    for (const char* program : {"java", "javac"}) {
+      std::string path = bin + "/" + program;
+      WriteFile(path, std::string("#!/bin/sh\necho $$ > '") + root + "/" + program +
+                          ".pid.new'\nmv '" + root + "/" + program + ".pid.new' '" + root + "/" +
+                          program + ".pid'\nexec sleep 600\n");
+      chmod(path.c_str(), 0755);
+    }
+    Env env{{"PATH", bin + ":/usr/bin:/bin"}, {"LIB", lib}, {"TMP", c.withTmp ? tmp : ""}};
+    pid_t program = Start(c.args, root, env);
+    ASSERT_GT(program, 0);
+    const std::string pidFile = root + "/" + (c.withTmp ? "java" : "javac") + ".pid";
+    bool started = Eventually([&] { return Exists(pidFile); }, std::chrono::seconds(60));
+    pid_t child = started ? static_cast<pid_t>(std::stol(ReadFile(pidFile))) : -1;
+    kill(program, SIGKILL);
+    int status = 0;
+    waitpid(program, &status, 0);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(Eventually([&] { return Ended(child); }, std::chrono::seconds(30)));
+    if (!Ended(child)) kill(child, SIGKILL);
+  }
+}
