@@ -230,15 +230,9 @@ int GenerateJavaLocale(const char* givenName, JavaSourceBuilder build) {
   hostMakeDir(dir.c_str());
   std::string source = dir + "/LocaleElements_" + name + ".java";
 
-  HFILE file = kNoFile;
-  if (hostOpenFile(source.c_str(), &file, kReplaceIfExists | kCreateIfNew,
-                   kAccessReadWrite | kShareDenyNone | kNoInherit) != kKernelOk)
-    return ExportFailed(1, ExportCause::WriteFailed, hostFullPath(source.c_str()),
-                        "the source cannot be written there");
-  size_t written = 0;
-  uint32_t wrc = hostWriteFile(file, text.data(), text.size(), &written);
-  uint32_t crc = hostCloseFile(file);
-  if (wrc != kKernelOk || written != text.size() || crc != kKernelOk)
+  // Written beside and renamed over the old source: a run killed while it
+  // writes leaves the old source, never a cut one.
+  if (hostReplaceFile(source.c_str(), text.data(), text.size()) != kKernelOk)
     return ExportFailed(1, ExportCause::WriteFailed, hostFullPath(source.c_str()),
                         "the source cannot be written there");
   source = hostPath(source.c_str());

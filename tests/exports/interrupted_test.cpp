@@ -1,7 +1,7 @@
 // Runs killed, or failed, at each step of a path that writes, and then the
 // next run: a user finds the old content or the new one, never a mix, and
 // a first run cut short is done again. Also what a killed program leaves
-// of the programs it started.
+// of the programs it started, and of the Java source it was writing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -266,4 +266,41 @@ TEST(Interrupted, ProgramsItStartedEndWithAKilledProgram) {
     EXPECT_TRUE(Eventually([&] { return Ended(child); }, std::chrono::seconds(30)));
     if (!Ended(child)) kill(child, SIGKILL);
   }
+}
+
+TEST(Interrupted, TheJavaSourceIsReplacedWholeNeverCutInPlace) {
+  std::string root = NewRoot("source");
+  std::string bin = root + "/bin", lib = root + "/lib";
+  mkdir(bin.c_str(), 0755);
+  mkdir(lib.c_str(), 0755);
+  WriteFile(lib + "/classes.zip", "");
+  WriteFile(bin + "/javac", "#!/bin/sh\nexit 0\n");
+  chmod((bin + "/javac").c_str(), 0755);
+  Env env{{"PATH", bin + ":/usr/bin:/bin"}, {"LIB", lib}, {"TMP", ""}};
+  std::string dir = lib + "/java/text/resources", source = dir + "/LocaleElements_de_DE.java";
+  ASSERT_EQ(Taverin({"-java=de_DE", "-v1.1.6"}, root, env).status, 0);
+  const std::string generated = ReadFile(source);
+  ASSERT_NE(generated.find("class LocaleElements_de_DE"), std::string::npos);
+
+  // A reader of the old source still reads the old source: the new one was
+  // written beside it and took its name, the old one was never truncated.
+  WriteFile(source, "the old source");
+  int reader = open(source.c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  RunResult run = Taverin({"-java=de_DE", "-v1.1.6"}, root, env);
+  EXPECT_EQ(run.status, 0) << run.err;
+  char text[64] = {};
+  EXPECT_EQ(pread(reader, text, sizeof text - 1, 0), 14);
+  close(reader);
+  EXPECT_STREQ(text, "the old source");
+  EXPECT_EQ(ReadFile(source), generated);
+  std::string listing = RunProgram("/bin/ls", {"-a", dir}, root).out;
+  EXPECT_EQ(listing, ".\n..\nLocaleElements_de_DE.java\n");
+
+  // A write that fails leaves the old source whole, and says so.
+  WriteFile(source, "the old source");
+  run = FaultRun("fail", "hostReplaceFile", 1, {"-java=de_DE", "-v1.1.6"}, root, env);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "taverin: " + source + ": the source cannot be written there\n");
+  EXPECT_EQ(ReadFile(source), "the old source");
 }
