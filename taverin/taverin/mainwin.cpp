@@ -13,6 +13,7 @@
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
 #include "taverin/export/java.h"
+#include "taverin/export/report.h"
 #include "taverin/taverin/mainwin.h"
 
 namespace {
@@ -172,6 +173,43 @@ void MakeDefault(HWIN window) {
   WriteIntlWinIni(name);
 }
 
+// The text with each "%1".."%4" replaced by the matching value.
+std::string Filled(const char* text, const std::string (&values)[4]) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    if (p[0] == '%' && p[1] >= '1' && p[1] <= '4') {
+      out += values[p[1] - '1'];
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+// Why the Java class could not be made, in the module's language, with
+// javac's own messages after it: the details of the failure box.
+std::string JavaFailureDetails() {
+  const ExportReport& report = LastExportReport();
+  uint32_t id = 0;
+  switch (report.cause) {
+    case ExportCause::BadName: id = kStrJavaBadName; break;
+    case ExportCause::NoFile: id = kStrJavaNoClassesZip; break;
+    case ExportCause::NoLocale: id = kStrJavaNoLocale; break;
+    case ExportCause::WriteFailed: id = kStrJavaWrite; break;
+    case ExportCause::NoProgram: id = kStrJavaNoJavac; break;
+    case ExportCause::ProgramFailed: id = kStrJavaCompile; break;
+    default: return report.output;
+  }
+  char text[1024];
+  size_t length = hostLoadString(hmodMRI, id, text, sizeof text);
+  text[length] = '\0';
+  const std::string values[4] = {report.file, "", "", ""};
+  std::string details = Filled(text, values);
+  if (!report.output.empty()) details += "\n\n" + report.output;
+  return details;
+}
+
 void GenerateJava(HWIN window) {
   RedrawAll();
   ContainerRecord* record = TheRecord();
@@ -187,22 +225,9 @@ void GenerateJava(HWIN window) {
   if (notice != nullptr) hostDestroyWindow(notice);
   RedrawAll();
   if (rc != 0) {
-    ReportError(ErrorSite::JavaGenerate, window);
+    std::string details = JavaFailureDetails();
+    ReportError(ErrorSite::JavaGenerate, window, details.empty() ? nullptr : details.c_str());
   }
-}
-
-// The text with each "%1".."%4" replaced by the matching value.
-std::string Filled(const char* text, const std::string (&values)[4]) {
-  std::string out;
-  for (const char* p = text; *p; ++p) {
-    if (p[0] == '%' && p[1] >= '1' && p[1] <= '4') {
-      out += values[p[1] - '1'];
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
 }
 
 // The glibc export of the record's locale, under the wait pointer; a box

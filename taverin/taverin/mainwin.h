@@ -21,6 +21,13 @@ enum : uint32_t {
   kStrMainTitle = 3000,
   kStrHelpTitle = 3025,
   kStrLastDeleted = 3028,
+  // The details of a failed Java generation's box, by cause.
+  kStrJavaNoClassesZip = 3040,
+  kStrJavaNoJavac = 3041,
+  kStrJavaCompile = 3042,
+  kStrJavaWrite = 3043,
+  kStrJavaNoLocale = 3044,
+  kStrJavaBadName = 3045,
   kStrGlibcDone = 3050,
   kMenuBar = 507,
   kMenuPopup = 500,
