@@ -1,5 +1,6 @@
 // The host root as another user may have prepared it: one they own or may
-// write is refused before anything in it is read or written.
+// write is refused before anything in it is read or written. And the test
+// clean-up, which must never reach through a link out of a test root.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,16 @@
 #include <string>
 
 #include "tests/exports/exports_env.h"
+
+namespace {
+
+struct stat Stat(const std::string& path) {
+  struct stat st {};
+  lstat(path.c_str(), &st);
+  return st;
+}
+
+}  // namespace
 
 TEST(HostRoot, OneThatOthersOwnOrMayWriteIsRefused) {
   // The victim's own WIN.INI, which planted settings would point at.
@@ -72,4 +83,23 @@ TEST(HostRoot, WithoutHomeTheRootComesFromThePasswordDatabase) {
   ASSERT_FALSE(home.empty()) << passwdHome;
   EXPECT_EQ(run.out, home + "/.local/share/taverin\n");
   EXPECT_EQ(run.out.find("/tmp/"), std::string::npos);
+}
+
+TEST(TestCleanUp, NeverFollowsALinkOutOfTheTree) {
+  std::string outside = NewRoot("outside");
+  WriteFile(outside + "/module", "kept");
+  chmod(outside.c_str(), 0755);
+  chmod((outside + "/module").c_str(), 0644);
+  std::string tree = NewRoot("tree");
+  mkdir((tree + "/LANGUAGE").c_str(), 0755);
+  ASSERT_EQ(symlink(outside.c_str(), (tree + "/LANGUAGE/en").c_str()), 0);
+  ASSERT_EQ(symlink((outside + "/module").c_str(), (tree + "/file-link").c_str()), 0);
+  mkdir((tree + "/closed").c_str(), 0755);
+  WriteFile(tree + "/closed/x", "x");
+  chmod((tree + "/closed").c_str(), 0);
+  RemoveTestTree(tree);
+  EXPECT_NE(access(tree.c_str(), F_OK), 0);
+  EXPECT_EQ(Stat(outside).st_mode & 07777, 0755u);
+  EXPECT_EQ(Stat(outside + "/module").st_mode & 07777, 0644u);
+  EXPECT_EQ(ReadFile(outside + "/module"), "kept");
 }
