@@ -7,7 +7,9 @@
 #include <string>
 
 #include "host/locale/locale.h"
+#include "taverin/export/icubundle.h"
 #include "taverin/export/localedef.h"
+#include "taverin/export/providerjar.h"
 #include "taverin/export/writers.h"
 #include "taverin/common/globals.h"
 #include "taverin/export/java.h"
@@ -33,6 +35,30 @@ int MakeGlibcLocale(const char* name) {
   if (!result.output.empty()) fputs(result.output.c_str(), stderr);
   if (rc != 0) fprintf(stderr, "taverin: %s: %s\n", shown.c_str(), GlibcResultText(result.result));
   return rc;
+}
+
+// The exports for programs on ICU and on a JVM report as the glibc one:
+// what the tools printed, what could not be carried and why one failed.
+template <typename Export>
+int ReportExport(int rc, const Export& result, const char* why) {
+  std::string shown = result.name.name.empty() ? std::string("(default)") : result.name.name;
+  for (const std::string& note : result.notes)
+    fprintf(stderr, "taverin: %s: %s\n", shown.c_str(), note.c_str());
+  if (!result.output.empty()) fputs(result.output.c_str(), stderr);
+  if (rc != 0) fprintf(stderr, "taverin: %s: %s\n", shown.c_str(), why);
+  return rc;
+}
+
+int MakeIcuBundle(const char* name) {
+  IcuExport result;
+  int rc = CreateIcuBundle(name, &result);
+  return ReportExport(rc, result, IcuResultText(result.result));
+}
+
+int MakeProviderJar(const char* name) {
+  JarExport result;
+  int rc = CreateProviderJar(name, &result);
+  return ReportExport(rc, result, JarResultText(result.result));
 }
 
 }  // namespace
@@ -68,6 +94,12 @@ int RunBatch(int argc, char** argv) {
     } else if (strncasecmp(arg, "-localedef", 10) == 0) {
       if (arg[10] == '=') name = arg + 11;
       if (MakeGlibcLocale(name) != 0) failed = 1;
+    } else if (strncasecmp(arg, "-icu", 4) == 0) {
+      if (arg[4] == '=') name = arg + 5;
+      if (MakeIcuBundle(name) != 0) failed = 1;
+    } else if (strncasecmp(arg, "-jar", 4) == 0) {
+      if (arg[4] == '=') name = arg + 5;
+      if (MakeProviderJar(name) != 0) failed = 1;
     }
   }
   return failed;

@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "taverin/convert/convert.h"
+#include "taverin/export/icubundle.h"
 #include "taverin/export/localedef.h"
+#include "taverin/export/providerjar.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/export/writers.h"
 #include "taverin/common/globals.h"
@@ -263,6 +266,88 @@ void MakeAvailableToLinux(HWIN window) {
   }
 }
 
+// The box of a finished export: its message with the values filled in,
+// what the tool printed and what could not be carried in the details.
+void ShowExportDone(HWIN window, uint32_t message, const std::string (&values)[4],
+                    const std::vector<std::string>& notes, const std::string& output) {
+  std::string details;
+  for (const std::string& note : notes) details += note + "\n";
+  details += output;
+  char text[1024];
+  size_t length = hostLoadString(hmodMRI, message, text, sizeof text);
+  text[length] = '\0';
+  std::string shown = Filled(text, values);
+  hostMessageBoxDetails(hostDesktop(), window, shown.c_str(), "", details.c_str(), message,
+                        kMbOk | kMbHelp | kMbInformation | kMbMoveable);
+}
+
+// The ICU bundle of the record's locale, under the wait pointer.
+void MakeAvailableToIcu(HWIN window) {
+  RedrawAll();
+  ContainerRecord* record = TheRecord();
+  if (record == nullptr) {
+    ReportError(ErrorSite::IcuNoSelection, window);
+    return;
+  }
+  const char* name = record->iconText != nullptr ? record->iconText : "";
+  IcuExport result;
+  hostShowWaitPointer(true);
+  hostProcessPending();
+  int rc = *name != '\0' ? CreateIcuBundle(name, &result) : 1;
+  hostShowWaitPointer(false);
+  RedrawAll();
+  if (rc == 0) {
+    const std::string values[4] = {result.name.name, result.name.icu, result.bundlePath,
+                                   "export ICU_DATA=" + result.dataDir + " LANG=" + result.name.lang};
+    ShowExportDone(window, kStrIcuDone, values, result.notes, result.output);
+    return;
+  }
+  std::string details;
+  for (const std::string& note : result.notes) details += note + "\n";
+  details += result.output;
+  switch (*name != '\0' ? result.result : IcuResult::BadName) {
+    case IcuResult::BadName: ReportError(ErrorSite::OutsideName, window, name); break;
+    case IcuResult::NoLocale: ReportError(ErrorSite::OutsideLocale, window); break;
+    case IcuResult::NoGenrb: ReportError(ErrorSite::IcuGenrb, window); break;
+    case IcuResult::WriteFailed:
+      ReportError(ErrorSite::IcuWrite, window, result.dataDir.c_str());
+      break;
+    default: ReportError(ErrorSite::IcuCompile, window, details.c_str()); break;
+  }
+}
+
+// The provider jar of the record's locale, under the wait pointer.
+void MakeAvailableToJava(HWIN window) {
+  RedrawAll();
+  ContainerRecord* record = TheRecord();
+  if (record == nullptr) {
+    ReportError(ErrorSite::JarNoSelection, window);
+    return;
+  }
+  const char* name = record->iconText != nullptr ? record->iconText : "";
+  JarExport result;
+  hostShowWaitPointer(true);
+  hostProcessPending();
+  int rc = *name != '\0' ? CreateProviderJar(name, &result) : 1;
+  hostShowWaitPointer(false);
+  RedrawAll();
+  if (rc == 0) {
+    const std::string values[4] = {result.name.name, result.locale, result.jarPath,
+                                   result.options};
+    ShowExportDone(window, kStrJarDone, values, result.notes, result.output);
+    return;
+  }
+  switch (*name != '\0' ? result.result : JarResult::BadName) {
+    case JarResult::BadName: ReportError(ErrorSite::OutsideName, window, name); break;
+    case JarResult::NoLocale: ReportError(ErrorSite::OutsideLocale, window); break;
+    case JarResult::NoJdk: ReportError(ErrorSite::JarJdk, window); break;
+    case JarResult::WriteFailed:
+      ReportError(ErrorSite::JarWrite, window, result.jarPath.c_str());
+      break;
+    default: ReportError(ErrorSite::JarCompile, window, result.output.c_str()); break;
+  }
+}
+
 void ShowContextMenu(HWIN window, const ContainerNotice* notice) {
   ContainerRecord* record = notice != nullptr ? notice->record : nullptr;
   if (record != nullptr) hostCnrSetEmphasis(hwndCnr, record, true, kEmphSelected);
@@ -302,6 +387,14 @@ MsgResult OnCommand(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
       return 0;
     case kCmdGlibc:
       MakeAvailableToLinux(window);
+      rememberedRecord = nullptr;
+      return 0;
+    case kCmdIcu:
+      MakeAvailableToIcu(window);
+      rememberedRecord = nullptr;
+      return 0;
+    case kCmdJar:
+      MakeAvailableToJava(window);
       rememberedRecord = nullptr;
       return 0;
     case kCmdExit:

@@ -22,6 +22,8 @@ enum : uint32_t {
   kStrHelpTitle = 3025,
   kStrLastDeleted = 3028,
   kStrGlibcDone = 3050,
+  kStrIcuDone = 3150,
+  kStrJarDone = 3161,
   kMenuBar = 507,
   kMenuPopup = 500,
   kDlgNewLocale = 112,
@@ -43,10 +45,18 @@ enum : uint32_t {
   kCmdProductInfo = 514,
   kCmdJava = 516,
   kCmdGlibc = 520,
+  kCmdIcu = 523,
+  kCmdJar = 524,
 };
 
 // Help panels.
-enum : uint32_t { kPanelMain = 5010, kPanelNewLocale = 5020, kPanelGlibc = 5110 };
+enum : uint32_t {
+  kPanelMain = 5010,
+  kPanelNewLocale = 5020,
+  kPanelGlibc = 5110,
+  kPanelIcu = 5130,
+  kPanelJar = 5131,
+};
 
 // ---- Start-up, error reporting, shutdown ----------------------------------
 // Steps 1 to 16 of the start-up: probes the host, loads the resource module,
