@@ -85,6 +85,9 @@ int queryCountryName(const UniChar* code, const UniChar* language, UniChar** nam
 // for en_GB. Empty when it inherits by cutting its name, or has no bundle.
 std::string icuDataName();
 std::string icuBundleParent(const char* tree, const char* icuName);
+// ICU's name of the system locale of that name ("zh_Hant_TW" for zh_TW,
+// "de_DE" for de_DE); empty when there is no such system locale.
+std::string icuLocaleOfSystem(const char* name);
 
 // strftime over the locale object's items. Writes at most capacity units,
 // the NUL included; returns the number of units written before the NUL.

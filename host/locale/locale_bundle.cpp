@@ -28,3 +28,9 @@ std::string icuBundleParent(const char* tree, const char* icuName) {
   ures_close(bundle);
   return parent;
 }
+
+std::string icuLocaleOfSystem(const char* name) {
+  if (!name) return {};
+  const int index = findSystemLocale(toU16(name));
+  return index < 0 ? std::string() : systemLocales()[static_cast<size_t>(index)].icuName;
+}

@@ -151,12 +151,15 @@ IcuSources WriteIcuBundleSources(LocaleObject locale, const OutsideName& name,
   };
   LocaleObject base = OpenBaseLocale(locale);
 
-  // A bundle in the place of ICU's own keeps that one's parent; any other
-  // inherits from its base, which ICU finds by cutting the name only when
-  // the name begins with it.
+  // A bundle in the place of ICU's own keeps that one's parent. Any other
+  // inherits from its base, which ICU finds by cutting the name only where
+  // the name begins with the base and ICU names the base so itself: the
+  // way through ICU's alias of sr_ME to sr_Latn_ME mixes the scripts.
   const bool replacesOwn = name.icu == name.base;
   std::string parent, currencyParent;
-  if (replacesOwn) {
+  if (name.baseIcu != name.base) {
+    parent = currencyParent = name.baseIcu;
+  } else if (replacesOwn) {
     parent = icuBundleParent("", name.icu.c_str());
     currencyParent = icuBundleParent("curr", name.icu.c_str());
   } else if (Truncated(name.icu) != name.base) {

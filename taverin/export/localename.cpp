@@ -114,6 +114,8 @@ bool OutsideNameOf(LocaleObject locale, OutsideName* out) {
     if (!IsLanguage(out->language) || !IsTerritory(out->territory)) return false;
     out->icu = out->language + "_" + out->territory + "_" + out->variant;
   }
+  out->baseIcu = icuLocaleOfSystem(out->base.c_str());
+  if (out->baseIcu.empty()) out->baseIcu = out->base;
   out->lang = out->language + "_" + out->territory + ".UTF-8";
   if (!out->variant.empty()) {
     out->lang += '@';

@@ -12,6 +12,7 @@
 struct OutsideName {
   std::string name;       // the editor's name; the default locale's own for ""
   std::string base;       // the system locale the items were made from (item 100)
+  std::string baseIcu;    // ICU's name of it ("zh_Hant_TW" for zh_TW)
   std::string language;   // "de"
   std::string script;     // "Latn" of a kept sr_Latn_RS; else empty
   std::string territory;  // "DE"

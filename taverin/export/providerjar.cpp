@@ -329,7 +329,7 @@ std::string WriteProviderSource(LocaleObject locale, const OutsideName& name,
     s += std::string("import ") + import + ";\n";
   s += "\npublic final class Provider {\n";
   s += "  static final Locale LOCALE = " + JavaLocale(name) + ";\n";
-  s += "  static final Locale BASE = Locale.forLanguageTag(" + Quoted(Tag(name.base)) + ");\n";
+  s += "  static final Locale BASE = Locale.forLanguageTag(" + Quoted(Tag(name.baseIcu)) + ");\n";
 
   s += "  static final String[] TIME = {";
   for (int i = 0; i < 4; ++i) s += (i ? ", " : "") + JavaPattern(locale, kDateTimePatternItems[i]);
