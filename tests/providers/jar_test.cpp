@@ -97,8 +97,12 @@ TEST(ProviderJar, WithoutThePropertyTheJdksOwn) {
 
 TEST(ProviderJar, TheSourceAndTheJar) {
   providers::MakeEditedLocales();
+  // Quotes, backslashes and letters beyond ASCII stay what they are.
+  ASSERT_EQ(setUserLocaleItem(u"meinde", CurrencySymbol, kItemUcs, u"\u00a3\"\\'"), 0);
   JarExport result;
   ASSERT_EQ(CreateProviderJar("meinde", &result), 0) << result.output;
+  providers::Run run = providers::JavaProbe({kProviders}, Jar("meinde"), kCases[1].java);
+  EXPECT_EQ(Lines(run.out)[1], "\u00a3\"\\'1,000.11") << run.err;
   EXPECT_EQ(result.jarPath, Jar("meinde"));
   EXPECT_EQ(result.locale, "new Locale(\"en\", \"US\", \"MEINDE\")");
   EXPECT_EQ(result.options, std::string(kProviders) + " -cp " + Jar("meinde"));
