@@ -1,6 +1,8 @@
 #include "taverin/common/errors.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 
 #include "host/window/window.h"
@@ -101,23 +103,42 @@ constexpr ErrorEntry kErrors[] = {
     {S::GlibcSources, 3055, Caller, RestartClock},
     {S::GlibcWrite, 3056, Caller, RestartClock},
     {S::GlibcCompile, 3057, Caller, RestartClock},
+    {S::IcuNoSelection, 3151, Caller, RestartClock},
+    {S::OutsideName, 3152, Caller, RestartClock},
+    {S::OutsideLocale, 3153, Caller, RestartClock},
+    {S::IcuGenrb, 3154, Caller, RestartClock},
+    {S::IcuWrite, 3155, Caller, RestartClock},
+    {S::IcuCompile, 3156, Caller, RestartClock},
+    {S::JarNoSelection, 3157, Caller, RestartClock},
+    {S::JarJdk, 3158, Caller, RestartClock},
+    {S::JarWrite, 3159, Caller, RestartClock},
+    {S::JarCompile, 3160, Caller, RestartClock},
 };
 
-// The table is indexed by code: a gap or a line out of order would hand a
-// caller another place's message.
+// The codes are taken in blocks, so the table may have gaps between them;
+// a line out of order or twice would hand a caller another place's message.
 constexpr bool TableInCodeOrder() {
-  int expected = 1;
-  for (const ErrorEntry& entry : kErrors)
-    if (static_cast<int>(entry.site) != expected++) return false;
+  int last = 0;
+  for (const ErrorEntry& entry : kErrors) {
+    if (static_cast<int>(entry.site) <= last) return false;
+    last = static_cast<int>(entry.site);
+  }
   return true;
 }
 static_assert(TableInCodeOrder(), "one entry per location code, in code order");
-static_assert(std::size(kErrors) == 82);
+static_assert(static_cast<int>(kErrors[81].site) == 82, "codes 1 to 82 have no gap");
 
 }  // namespace
 
 const ErrorEntry& ErrorEntryOf(ErrorSite site) {
-  return kErrors[static_cast<int>(site) - 1];
+  const ErrorEntry* entry =
+      std::lower_bound(std::begin(kErrors), std::end(kErrors), site,
+                       [](const ErrorEntry& e, ErrorSite s) { return e.site < s; });
+  // Every site the enumeration names has its line; were one missing, its
+  // box still must not end the program.
+  static constexpr ErrorEntry kMissing{ErrorSite::BufferAllocation, 3005, ErrorOwner::Caller,
+                                       ErrorThen::RestartClock};
+  return entry != std::end(kErrors) && entry->site == site ? *entry : kMissing;
 }
 
 void ErrorLocationCode(ErrorSite site, char* code) {

@@ -27,6 +27,10 @@ constexpr ExportEntry kExports[] = {
      "                       LocaleElements_<locale>.java by a classes.zip, compiled\n"},
     {"-localedef", kCmdGlibc,       true,  ErrorSite::GlibcNoSelection,    Pointer, true,  ExportGlibcLocale, false,
      "  -localedef[=locale]  a glibc locale for date, ls, printf and GTK programs\n"},
+    {"-icu",       kCmdIcu,         true,  ErrorSite::IcuNoSelection,      Pointer, true,  ExportIcuBundle,   false,
+     "  -icu[=locale]        an ICU resource bundle for programs on ICU (ICU_DATA)\n"},
+    {"-jar",       kCmdJar,         true,  ErrorSite::JarNoSelection,      Pointer, true,  ExportProviderJar, false,
+     "  -jar[=locale]        a jar of locale providers for programs on a current JVM\n"},
 };
 
 }  // namespace
@@ -53,6 +57,19 @@ int PrintExportFailure() {
   fprintf(stderr, "taverin: %s: %s\n", report.file.empty() ? "taverin" : report.file.c_str(),
           report.reason.empty() ? "failed" : report.reason.c_str());
   return 1;
+}
+
+void PrintExportNotes(const std::string& shown, const std::vector<std::string>& notes,
+                      const std::string& output) {
+  for (const std::string& note : notes)
+    fprintf(stderr, "taverin: %s: %s\n", shown.c_str(), note.c_str());
+  if (!output.empty()) fputs(output.c_str(), stderr);
+}
+
+std::string ExportDetails(const std::vector<std::string>& notes, const std::string& output) {
+  std::string details;
+  for (const std::string& note : notes) details += note + "\n";
+  return details + output;
 }
 
 void RenewDisplayConverter() {

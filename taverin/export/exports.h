@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 enum class ErrorSite : uint8_t;
 
@@ -14,6 +15,8 @@ enum : uint32_t {
   kCmdMakeDefault = 505,
   kCmdJava = 516,
   kCmdGlibc = 520,
+  kCmdIcu = 523,
+  kCmdJar = 524,
 };
 
 // What the window does for an export while it runs, and around it. The
@@ -96,6 +99,10 @@ int ExportSettings(const ExportCall& call);
 int ExportJavaClass(const ExportCall& call);
 // The glibc locale (Make available to Linux programs; -localedef) (glibc.cpp).
 int ExportGlibcLocale(const ExportCall& call);
+// The ICU resource bundle (Make available to ICU programs; -icu) (icu.cpp).
+int ExportIcuBundle(const ExportCall& call);
+// The Java locale-provider jar (Make available to Java programs; -jar) (jar.cpp).
+int ExportProviderJar(const ExportCall& call);
 
 // The command line's conversion object, made afresh for an action: the one
 // it replaces is released first.
@@ -103,3 +110,10 @@ void RenewDisplayConverter();
 // The command line's line for a failed step: "taverin: <file>: <reason>" on
 // the standard error stream, from the last export report. Returns 1.
 int PrintExportFailure();
+// What a tool-driven export says beside its result: each note as a line,
+// then what the tool printed. The command line writes them on the standard
+// error stream, each note behind "taverin: <shown>: "; the window shows
+// them in its box's details.
+void PrintExportNotes(const std::string& shown, const std::vector<std::string>& notes,
+                      const std::string& output);
+std::string ExportDetails(const std::vector<std::string>& notes, const std::string& output);

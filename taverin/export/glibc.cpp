@@ -19,9 +19,7 @@ int ShowOnStandardError(const char* name) {
   GlibcExport result;
   int rc = CreateGlibcLocale(name, &result);
   std::string shown = result.name.empty() ? std::string("(default)") : result.name;
-  for (const std::string& note : result.notes)
-    fprintf(stderr, "taverin: %s: %s\n", shown.c_str(), note.c_str());
-  if (!result.output.empty()) fputs(result.output.c_str(), stderr);
+  PrintExportNotes(shown, result.notes, result.output);
   if (rc != 0) fprintf(stderr, "taverin: %s: %s\n", shown.c_str(), GlibcResultText(result.result));
   return rc;
 }
@@ -43,9 +41,7 @@ int ExportGlibcLocale(const ExportCall& call) {
     call.window->Busy(false);
   }
 
-  std::string details;
-  for (const std::string& note : result.notes) details += note + "\n";
-  details += result.output;
+  std::string details = ExportDetails(result.notes, result.output);
   if (rc == 0) {
     const std::string values[4] = {result.name, result.localePath, result.sourcePath,
                                    result.locpath};

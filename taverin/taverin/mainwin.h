@@ -44,7 +44,13 @@ enum : uint32_t {
 };
 
 // Help panels.
-enum : uint32_t { kPanelMain = 5010, kPanelNewLocale = 5020, kPanelGlibc = 5110 };
+enum : uint32_t {
+  kPanelMain = 5010,
+  kPanelNewLocale = 5020,
+  kPanelGlibc = 5110,
+  kPanelIcu = 5130,
+  kPanelJar = 5131,
+};
 
 // ---- Start-up, error reporting, shutdown ----------------------------------
 // Steps 1 to 16 of the start-up: probes the host, loads the resource module,
