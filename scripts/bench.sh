@@ -13,7 +13,7 @@ bin="$dir/stage/bin"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # Short repetitions: the pairs, not the length of each, make a figure fair.
 quick=(--benchmark_min_time=0.05)
-for b in bench_shape locale_bench batch_bench java_bench winini_bench glibc_bench \
+for b in bench_shape locale_bench batch_bench java_bench winini_bench glibc_bench providers_bench \
          startup_bench notebook_bench numeric_bench advanced_bench clock_bench; do
   [ -x "$bin/$b" ] || continue
   echo "== $b"

@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ pkg-config libicu-dev libsqlite3-dev qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
           libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
-          clang-14 libclang-rt-14-dev locales
+          clang-14 libclang-rt-14-dev locales icu-devtools python3-icu
           systemd libglib2.0-bin gsettings-desktop-schemas python3)
 missing=()
 for p in "${PACKAGES[@]}"; do

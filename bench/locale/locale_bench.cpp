@@ -79,7 +79,7 @@ void BM_SystemIcuCalls(benchmark::State& state) {
   for (size_t i = 0; i < kLocaleCount; ++i) icu[i] = icuNameOf(kLocales[i]);
   size_t k = 0;
   for (auto _ : state) {
-    LocaleIcuData d;
+    LocaleCldrRecord d;
     localeGatherIcu(icu[k++ % kLocaleCount].c_str(), d);
     benchmark::DoNotOptimize(d.lcid);
   }

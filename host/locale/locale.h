@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "host/text/text.h"
 
@@ -76,6 +77,17 @@ void freeHostMemory(void* memory);
 // Display names of a language or country code in the given language.
 int queryLanguageName(const UniChar* code, const UniChar* language, UniChar** name);
 int queryCountryName(const UniChar* code, const UniChar* language, UniChar** name);
+
+// ICU's own resource bundles, beside which programs on the system's ICU
+// read the bundles that ICU_DATA names: the directory name those go below
+// ("icudt72l"), and the parent that ICU's own bundle of a locale names in
+// tree ("" for the locale data, "curr" for the currency names): "en_001"
+// for en_GB. Empty when it inherits by cutting its name, or has no bundle.
+std::string icuDataName();
+std::string icuBundleParent(const char* tree, const char* icuName);
+// ICU's name of the system locale of that name ("zh_Hant_TW" for zh_TW,
+// "de_DE" for de_DE); empty when there is no such system locale.
+std::string icuLocaleOfSystem(const char* name);
 
 // strftime over the locale object's items. Writes at most capacity units,
 // the NUL included; returns the number of units written before the NUL.

@@ -328,7 +328,7 @@ int setUserLocaleItem(const UniChar* name, int item, int type, const void* value
     int32_t v = *static_cast<const int32_t*>(value);
     char buf[16];
     // The identifier keeps its hexadecimal form.
-    if (item == 51)
+    if (localeItemKind(item) == LocaleItemKind::Hex)
       snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(v));
     else
       snprintf(buf, sizeof buf, "%d", static_cast<int>(v));

@@ -11,13 +11,7 @@
 #include <vector>
 
 #include "host/locale/locale.h"
-
-constexpr int kItemCount = 136;
-// Slots of the three alternates behind the plain items.
-constexpr int kSlotAlt51 = kItemCount + 1;
-constexpr int kSlotAlt101 = kItemCount + 2;
-constexpr int kSlotAlt102 = kItemCount + 3;
-constexpr int kSlotCount = kItemCount + 4;  // slot 0 unused
+#include "host/locale/locale_cldr.h"
 
 // Slot of an item number (1..136 or one of the alternates), or -1.
 int localeItemSlot(int item);
@@ -71,7 +65,7 @@ int findSystemLocale(const std::u16string& name);
 // The derived data of a system locale, cached per process.
 LocaleData systemLocaleData(int index);
 // Derives the values of one system locale from ICU (no cache;
-// locale_derive.cpp).
+// locale_icu.cpp).
 void deriveSystemLocale(const SystemLocale& locale, std::array<std::u16string, kSlotCount>& out);
 // Testing hook: forgets the derived data of every system locale, so that
 // the next open derives again. Objects still open keep their data.
@@ -123,32 +117,3 @@ int negNumberFormatOfPattern(const std::u16string& pattern);
 int localePhoneCode(const char* region);
 
 const char* localeItemKeyword(int item);
-
-// What ICU answers for one locale: the raw material of its items.
-struct LocaleIcuData {
-  std::array<std::u16string, 12> months, monthAbbr;
-  std::array<std::u16string, 7> days, dayAbbr;  // Sunday first
-  std::u16string narrowMonths, narrowDays, am, pm, eras, eraNames;
-  std::u16string decimal, group, monDecimal, monGroup, plus, minus, percent, perMille, exponent,
-      infinity, nan, currencySymbol, intlCurrency, digits;
-  std::string numberingSystem;
-  std::array<std::u16string, 13> dateTime;  // ICU's DateTimePatterns
-  std::u16string decimalPattern, currencyPattern, accountingPattern, percentPattern,
-      scientificPattern, listMiddle;
-  int firstDay = 1, minimalDays = 1;
-  std::array<bool, 7> weekend{};  // Sunday first
-  int measurement = 0;
-  int32_t paperHeight = 0, paperWidth = 0;
-  std::array<std::u16string, 4> quotes;
-  std::u16string currencyCode, currencyName, currencyNameEn;
-  int currencyDigits = 2;
-  std::u16string languageEn, languageOwn, countryEn, countryOwn, displayEn, displayOwn;
-  std::string iso3Language, iso3Country, language, country, script;
-  bool rightToLeft = false;
-  uint32_t lcid = 0;
-};
-// The ICU calls a system locale's derivation is made of.
-void localeGatherIcu(const char* icuName, LocaleIcuData& data);
-// The items of a system locale from what ICU answered.
-void deriveItems(const SystemLocale& locale, const LocaleIcuData& data,
-                 std::array<std::u16string, kSlotCount>& values);

@@ -12,126 +12,6 @@
 
 namespace {
 
-// Keywords of items 1..136. The day and month ranges get a running number so
-// that every keyword names one item.
-const char* const kDayAbbr[] = {"AbbreviatedDayName1", "AbbreviatedDayName2", "AbbreviatedDayName3",
-                                "AbbreviatedDayName4", "AbbreviatedDayName5", "AbbreviatedDayName6",
-                                "AbbreviatedDayName7"};
-const char* const kDay[] = {"DayName1", "DayName2", "DayName3", "DayName4",
-                            "DayName5", "DayName6", "DayName7"};
-const char* const kMonAbbr[] = {
-    "AbbreviatedMonthName1",  "AbbreviatedMonthName2",  "AbbreviatedMonthName3",
-    "AbbreviatedMonthName4",  "AbbreviatedMonthName5",  "AbbreviatedMonthName6",
-    "AbbreviatedMonthName7",  "AbbreviatedMonthName8",  "AbbreviatedMonthName9",
-    "AbbreviatedMonthName10", "AbbreviatedMonthName11", "AbbreviatedMonthName12"};
-const char* const kMon[] = {"MonthName1", "MonthName2", "MonthName3",  "MonthName4",
-                            "MonthName5", "MonthName6", "MonthName7",  "MonthName8",
-                            "MonthName9", "MonthName10", "MonthName11", "MonthName12"};
-
-const char* namedKeyword(int item) {
-  switch (item) {
-    case 1: return "DateTimePicture";
-    case 2: return "DatePicture";
-    case 3: return "TimePicture";
-    case 4: return "AmMarker";
-    case 5: return "PmMarker";
-    case 44: return "DecimalSeparator";
-    case 45: return "NumberThousandsSeparator";
-    case 46: return "NumberPattern";
-    case 47: return "CurrencyPattern";
-    case 48: return "CurrencySymbol";
-    case 49: return "ScientificPattern";
-    case 50: return "PerMilleSign";
-    case 51: return "LocaleId";
-    case 52: return "CalendarType";
-    case 53: return "LocaleDigits";
-    case 54: return "NumberingSystem";
-    case 55: return "ScriptCode";
-    case 56: return "ExtendedTextA";
-    case 57: return "InfinitySymbol";
-    case 58: return "NaNSymbol";
-    case 59: return "AltQuotationStart";
-    case 60: return "ExtendedTextB";
-    case 61: return "UnorderedTextA";
-    case 62: return "UnorderedTextB";
-    case 63: return "DateSeparator";
-    case 64: return "TimeSeparator";
-    case 65: return "ListSeparator";
-    case 66: return "MonetaryDecimalSeparator";
-    case 67: return "MonetaryThousandsSeparator";
-    case 68: return "DigitCodeA";
-    case 69: return "DigitCodeB";
-    case 70: return "MeasurementSystem";
-    case 71: return "PaperSize";
-    case 72: return "NumberDecimals";
-    case 73: return "TimeFormat";
-    case 74: return "DateFormat";
-    case 75: return "CurrencyFormat";
-    case 76: return "CurrencyDecimals";
-    case 77: return "LeadingZero";
-    case 78: return "NegativeNumberFormat";
-    case 79: return "AltQuotationEnd";
-    case 80: return "MinimalDaysInFirstWeek";
-    case 81: return "FirstDayOfWeek";
-    case 82: return "FirstWeekOfYear";
-    case 83: return "NegativeCurrencyFormat";
-    case 84: return "TimeLeadingZero";
-    case 85: return "WeekendStart";
-    case 86: return "WeekendEnd";
-    case 87: return "IntlCurrencySymbol";
-    case 88: return "ShortLanguageName";
-    case 89: return "CollationLanguage";
-    case 90: return "AccountingPattern";
-    case 91: return "TextDirection";
-    case 92: return "PositiveSign";
-    case 93: return "NegativeSign";
-    case 94: return "SingleCharA";
-    case 95: return "SingleCharB";
-    case 96: return "Reserved96";
-    case 97: return "Reserved97";
-    case 98: return "MonthName13";
-    case 99: return "AbbreviatedMonthName13";
-    case 100: return "LocaleName";
-    case 101: return "LanguageCode";
-    case 102: return "CountryCode";
-    case 103: return "EnglishLanguageName";
-    case 104: return "LanguageName";
-    case 105: return "EnglishCountryName";
-    case 106: return "WinCountryName";
-    case 107: return "CountryName";
-    case 108: return "NumericCountryCode";
-    case 109: return "RegionNumericCode";
-    case 110: return "WinCodepage";
-    case 111: return "CodePage";
-    case 112: return "WideEraNames";
-    case 113: return "NarrowDayNames";
-    case 114: return "NarrowMonthNames";
-    case 115: return "Reserved115";
-    case 116: return "Reserved116";
-    case 117: return "Reserved117";
-    case 118: return "Reserved118";
-    case 119: return "Reserved119";
-    case 120: return "Reserved120";
-    case 121: return "Reserved121";
-    case 122: return "Reserved122";
-    case 123: return "JavaTimePatternMedium";
-    case 124: return "JavaDatePatternShort";
-    case 125: return "JavaDatePatternLong";
-    case 126: return "ShortCountryName";
-    case 127: return "PercentPattern";
-    case 128: return "PercentSign";
-    case 129: return "ExponentSymbol";
-    case 130: return "JavaTimePatternFull";
-    case 131: return "JavaTimePatternLong";
-    case 132: return "JavaTimePatternShort";
-    case 133: return "JavaDatePatternFull";
-    case 134: return "JavaDatePatternMedium";
-    case 135: return "JavaDateTimePattern";
-    case 136: return "EraNames";
-    default: return nullptr;
-  }
-}
-
 bool isSpace(char16_t c) { return c == u' ' || c == 0x00A0 || c == 0x202F || c == 0x2009; }
 
 // Reduces a number pattern's subpattern to template letters: 'c' currency
@@ -240,21 +120,43 @@ void appendConversion(std::u16string& out, const char16_t* conv) { out += conv; 
 
 }  // namespace
 
+// The list holds items 1..kItemCount in order, so that an item's slot is its
+// number.
+constexpr bool ItemsInNumberOrder() {
+  constexpr int numbers[] = {
+#define LOCALE_ITEM_NUMBER(number, name, kind, rule, cldr) number,
+      LOCALE_ITEMS(LOCALE_ITEM_NUMBER)
+#undef LOCALE_ITEM_NUMBER
+  };
+  int expected = 1;
+  for (int number : numbers)
+    if (number != expected++) return false;
+  return expected - 1 == kItemCount;
+}
+static_assert(ItemsInNumberOrder(), "one line per item, in number order");
+
 const char* localeItemKeyword(int item) {
-  if (item >= 6 && item <= 12) return kDayAbbr[item - 6];
-  if (item >= 13 && item <= 19) return kDay[item - 13];
-  if (item >= 20 && item <= 31) return kMonAbbr[item - 20];
-  if (item >= 32 && item <= 43) return kMon[item - 32];
-  return namedKeyword(item);
+  switch (item) {
+#define LOCALE_ITEM_KEYWORD_CASE(number, name, kind, rule, cldr) \
+  case number:                                                   \
+    return #name;
+    LOCALE_ITEMS(LOCALE_ITEM_KEYWORD_CASE)
+#undef LOCALE_ITEM_KEYWORD_CASE
+    default:
+      return nullptr;
+  }
 }
 
 int localeItemSlot(int item) {
   if (item >= 1 && item <= kItemCount) return item;
   switch (item) {
-    case kItemAlternate + 51: return kSlotAlt51;
-    case kItemAlternate + 101: return kSlotAlt101;
-    case kItemAlternate + 102: return kSlotAlt102;
-    default: return -1;
+#define LOCALE_ITEM_ALTERNATE_CASE(number, name, kind, rule, cldr) \
+  case number:                                                     \
+    return slot::name;
+    LOCALE_ITEM_ALTERNATES(LOCALE_ITEM_ALTERNATE_CASE)
+#undef LOCALE_ITEM_ALTERNATE_CASE
+    default:
+      return -1;
   }
 }
 
@@ -449,7 +351,7 @@ std::u16string patternOfPicture(const std::u16string& picture) {
 int32_t parseItemNumber(int item, const std::u16string& text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  if (item == 51) {
+  if (localeItemKind(item) == LocaleItemKind::Hex) {
     int64_t v = 0;
     size_t start = i;
     while (i < text.size() && i - start < 8) {

@@ -17,6 +17,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/uchar.h>
+#include <unicode/udata.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
@@ -43,6 +44,17 @@ struct ConverterRec {
 };
 
 namespace {
+
+// The platform reads only the data built into ICU's library, never files
+// along ICU_DATA: those may be bundles the editor made for other programs
+// (an edited de_DE), and the system locales it shows and derives from must
+// stay ICU's own. ICU asks this setting at every load, so it is set before
+// the first one.
+[[maybe_unused]] const bool kBuiltInIcuDataOnly = [] {
+  UErrorCode status = U_ZERO_ERROR;
+  udata_setFileAccess(UDATA_NO_FILES, &status);
+  return true;
+}();
 
 constexpr const char kProcessModifier[] = "@path=no";
 

@@ -112,10 +112,20 @@ constexpr ErrorEntry kErrors[] = {
     {S::SessionWrite, 3138, Caller, RestartClock},
     {S::SessionSetting, 3139, Caller, RestartClock},
     {S::SessionStop, 3141, Caller, RestartClock},
+    {S::IcuNoSelection, 3151, Caller, RestartClock},
+    {S::OutsideName, 3152, Caller, RestartClock},
+    {S::OutsideLocale, 3153, Caller, RestartClock},
+    {S::IcuGenrb, 3154, Caller, RestartClock},
+    {S::IcuWrite, 3155, Caller, RestartClock},
+    {S::IcuCompile, 3156, Caller, RestartClock},
+    {S::JarNoSelection, 3157, Caller, RestartClock},
+    {S::JarJdk, 3158, Caller, RestartClock},
+    {S::JarWrite, 3159, Caller, RestartClock},
+    {S::JarCompile, 3160, Caller, RestartClock},
 };
 
-// Looked up by code: a line out of order or twice would hand a caller
-// another place's message.
+// The codes are taken in blocks, so the table may have gaps between them;
+// a line out of order or twice would hand a caller another place's message.
 constexpr bool TableInCodeOrder() {
   int last = 0;
   for (const ErrorEntry& entry : kErrors) {
@@ -125,7 +135,7 @@ constexpr bool TableInCodeOrder() {
   return true;
 }
 static_assert(TableInCodeOrder(), "one entry per location code, in code order");
-static_assert(static_cast<int>(kErrors[81].site) == 82, "codes 1 to 82 without a gap");
+static_assert(static_cast<int>(kErrors[81].site) == 82, "codes 1 to 82 have no gap");
 
 }  // namespace
 
@@ -133,7 +143,11 @@ const ErrorEntry& ErrorEntryOf(ErrorSite site) {
   const ErrorEntry* entry =
       std::lower_bound(std::begin(kErrors), std::end(kErrors), site,
                        [](const ErrorEntry& e, ErrorSite s) { return e.site < s; });
-  return *entry;
+  // Every site the enumeration names has its line; were one missing, its
+  // box still must not end the program.
+  static constexpr ErrorEntry kMissing{ErrorSite::BufferAllocation, 3005, ErrorOwner::Caller,
+                                       ErrorThen::RestartClock};
+  return entry != std::end(kErrors) && entry->site == site ? *entry : kMissing;
 }
 
 void ErrorLocationCode(ErrorSite site, char* code) {

@@ -8,8 +8,7 @@
 
 #include "host/window/window.h"
 
-// Location codes "TAVERIN 001" and up; each value is its number. Codes are
-// kept in ranges by area, so a range may have gaps.
+// Location codes "TAVERIN 001" and up; each value is its number.
 // Code 001 also ends the literal box of a missing resource module
 // (ReportResourceModuleMissing).
 enum class ErrorSite : uint8_t {
@@ -114,6 +113,17 @@ enum class ErrorSite : uint8_t {
   SessionWrite = 101,
   SessionSetting = 102,
   SessionStop = 103,
+  // making a locale available to programs on ICU and on a JVM
+  IcuNoSelection = 105,
+  OutsideName = 106,
+  OutsideLocale = 107,
+  IcuGenrb = 108,
+  IcuWrite = 109,
+  IcuCompile = 110,
+  JarNoSelection = 111,
+  JarJdk = 112,
+  JarWrite = 113,
+  JarCompile = 114,
 };
 
 // Who owns an entry's box.

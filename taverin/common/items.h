@@ -1,79 +1,18 @@
 // Locale item numbers of the host locale library, by the names the program
-// uses for them.
+// uses for them: one name for each line of the host's item list
+// (host/locale/locale_items.h), which is also the item's keyword.
 #pragma once
 
+#include "host/locale/locale_items.h"
+
 enum LocaleItem : int {
-  DatePicture = 2,
-  TimePicture = 3,
-  AmMarker = 4,
-  PmMarker = 5,
-  AbbreviatedDayName = 6,      // 6..12, Sunday first
-  DayName = 13,                // 13..19
-  AbbreviatedMonthName = 20,   // 20..31
-  MonthName = 32,              // 32..43
-  DecimalSeparator = 44,
-  NumberThousandsSeparator = 45,
-  CurrencySymbol = 48,
-  LocaleId = 51,
-  LocaleDigits = 53,
-  ExtendedTextA = 56,
-  ExtendedTextB = 60,
-  UnorderedTextA = 61,
-  UnorderedTextB = 62,
-  DateSeparator = 63,
-  TimeSeparator = 64,
-  ListSeparator = 65,
-  MonetaryDecimalSeparator = 66,
-  MonetaryThousandsSeparator = 67,
-  DigitCodeA = 68,
-  DigitCodeB = 69,
-  MeasurementSystem = 70,
-  NumberDecimals = 72,
-  TimeFormat = 73,
-  DateFormat = 74,
-  CurrencyFormat = 75,
-  CurrencyDecimals = 76,
-  LeadingZero = 77,
-  NegativeNumberFormat = 78,
-  FirstDayOfWeek = 81,
-  FirstWeekOfYear = 82,
-  NegativeCurrencyFormat = 83,
-  TimeLeadingZero = 84,
-  IntlCurrencySymbol = 87,
-  ShortLanguageName = 88,
-  CollationLanguage = 89,
-  PositiveSign = 92,
-  NegativeSign = 93,
-  SingleCharA = 94,
-  SingleCharB = 95,
-  MonthName13 = 98,
-  AbbreviatedMonthName13 = 99,
-  LocaleName = 100,
-  LanguageCode = 101,
-  CountryCode = 102,
-  EnglishLanguageName = 103,
-  LanguageName = 104,
-  EnglishCountryName = 105,
-  WinCountryName = 106,
-  CountryName = 107,
-  NumericCountryCode = 108,
-  WinCodepage = 110,
-  CodePage = 111,
-  JavaTimePatternMedium = 123,
-  JavaDatePatternShort = 124,
-  JavaDatePatternLong = 125,
-  ShortCountryName = 126,
-  PercentPattern = 127,
-  PercentSign = 128,
-  ExponentSymbol = 129,
-  JavaTimePatternFull = 130,
-  JavaTimePatternLong = 131,
-  JavaTimePatternShort = 132,
-  JavaDatePatternFull = 133,
-  JavaDatePatternMedium = 134,
-  JavaDateTimePattern = 135,
-  EraNames = 136,
-  LocaleIdAlternate = 0x8000 + 51,
-  AltLanguageCode = 0x8000 + 101,
-  AltCountryCode = 0x8000 + 102,
+#define TAVERIN_ITEM_NAME(number, name, kind, rule, cldr) name = number,
+  LOCALE_ITEMS(TAVERIN_ITEM_NAME)
+  LOCALE_ITEM_ALTERNATES(TAVERIN_ITEM_NAME)
+#undef TAVERIN_ITEM_NAME
+  // The first item of each run of names.
+  AbbreviatedDayName = AbbreviatedDayName1,      // 6..12, Sunday first
+  DayName = DayName1,                            // 13..19
+  AbbreviatedMonthName = AbbreviatedMonthName1,  // 20..31
+  MonthName = MonthName1,                        // 32..43
 };

@@ -40,7 +40,7 @@ std::vector<bool> entryMarked;
 // value or another item).
 bool showingRefusal = false;
 
-bool IsDigitItem(int item) { return item == DigitCodeA || item == DigitCodeB; }
+bool IsDigitItem(int item) { return localeItemKind(item) == LocaleItemKind::Code; }
 bool IsUnorderedItem(int item) { return item == UnorderedTextA || item == UnorderedTextB; }
 
 // The reorder flag of the conversions of an item's text: the unordered
@@ -94,25 +94,24 @@ struct Rule {
   uint32_t reason;
 };
 
+// What each rule of the item list accepts, and the status text that says so.
+constexpr Rule kChars1{false, 1, kStrAtMost1};
+constexpr Rule kChars16{false, 16, kStrAtMost16};
+constexpr Rule kChars255{false, 255, kStrAtMost255};
+constexpr Rule kChars4095{false, 4095, kStrAtMost4095};
+constexpr Rule kNumber3{true, 3, kStrNumber0To3};
+constexpr Rule kNumber4{true, 4, kStrNumber0To4};
+constexpr Rule kNumber15{true, 15, kStrNumber0To15};
+
 Rule RuleOf(int item) {
   switch (item) {
-    case DecimalSeparator: case NumberThousandsSeparator: case DateSeparator:
-    case TimeSeparator: case ListSeparator: case MonetaryDecimalSeparator:
-    case MonetaryThousandsSeparator: case PositiveSign: case NegativeSign:
-    case SingleCharA: case SingleCharB:
-      return {false, 1, kStrAtMost1};
-    case CurrencySymbol: case IntlCurrencySymbol:
-      return {false, 16, kStrAtMost16};
-    case ExtendedTextA: case ExtendedTextB:
-      return {false, 4095, kStrAtMost4095};
-    case CurrencyFormat:
-      return {true, 3, kStrNumber0To3};
-    case NegativeCurrencyFormat:
-      return {true, 15, kStrNumber0To15};
-    case NumberDecimals: case CurrencyDecimals:
-      return {true, 4, kStrNumber0To4};
+#define TAVERIN_ITEM_RULE(number, name, kind, rule, cldr) \
+  case number:                                            \
+    return k##rule;
+    LOCALE_ITEMS(TAVERIN_ITEM_RULE)
+#undef TAVERIN_ITEM_RULE
     default:
-      return {false, 255, kStrAtMost255};
+      return kChars255;
   }
 }
 

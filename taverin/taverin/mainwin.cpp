@@ -3,17 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "taverin/convert/convert.h"
-#include "taverin/export/localedef.h"
+#include "taverin/export/exports.h"
 #include "taverin/locnote/notebook.h"
-#include "taverin/export/writers.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
-#include "taverin/export/java.h"
 #include "taverin/taverin/mainwin.h"
 
 namespace {
@@ -49,6 +46,10 @@ void RecordName(const ContainerRecord* record, UniChar* name) {
   ConvertToUni(displayConverter, name, text, kNameUnits, static_cast<int>(strlen(text)) + 1,
                ReorderFlag());
   name[kNameUnits - 1] = 0;
+}
+
+ContainerRecord* TheRecord() {
+  return rememberedRecord != nullptr ? rememberedRecord : getContainerRecord();
 }
 
 void RedrawAll() { hostCnrInvalidate(hwndCnr, nullptr); }
@@ -150,56 +151,12 @@ void OpenCommand(HWIN window) {
   OpenInNotebook(window, record, kOpenCommandErrors);
 }
 
-void MakeDefault(HWIN window) {
-  ContainerRecord* record = TheRecord();
-  if (record == nullptr) {
-    ReportError(ErrorSite::DefaultNoSelection, window);
-    return;
-  }
-  const char* name = record->iconText;
-  if (WriteIntlWin(1, name) == 0) {
-    ReportError(ErrorSite::DefaultNational, window);
-  }
-  if (WriteIntlWin(2, name) == 0) {
-    ReportError(ErrorSite::DefaultDefaultNational, window);
-  }
-  if (WriteIntlCDIB(name) == 0) {
-    ReportError(ErrorSite::DefaultLocaleFile, window);
-  }
-  WriteIntlWinIni(name);
-}
-
-void GenerateJava(HWIN window) {
-  RedrawAll();
-  ContainerRecord* record = TheRecord();
-  if (record == nullptr) {
-    ReportError(ErrorSite::JavaNoSelection, window);
-    return;
-  }
-  HWIN notice = hostLoadDialog(hostDesktop(), hwndFrame, nullptr, hmodMRI, kDlgWaitNotice);
-  // The compiler blocks the thread; let the notice paint before it runs.
-  hostProcessPending();
-  int rc = UsesNewerJavaLayout(GetCurrentJDKVersion()) ? CreateJavaLocale116(record->iconText)
-                                                       : CreateJavaLocale(record->iconText);
-  if (notice != nullptr) hostDestroyWindow(notice);
-  RedrawAll();
-  if (rc != 0) {
-    ReportError(ErrorSite::JavaGenerate, window);
-  }
-}
-
-}  // namespace
-
-ContainerRecord* TheRecord() {
-  return rememberedRecord != nullptr ? rememberedRecord : getContainerRecord();
-}
-
-std::string Filled(const char* text, const std::vector<std::string>& values) {
+// The text with each "%1".."%4" replaced by the matching value.
+std::string Filled(const char* text, const std::string (&values)[4]) {
   std::string out;
   for (const char* p = text; *p; ++p) {
-    size_t n = p[0] == '%' && p[1] >= '1' && p[1] <= '9' ? static_cast<size_t>(p[1] - '1') : 9;
-    if (n < values.size()) {
-      out += values[n];
+    if (p[0] == '%' && p[1] >= '1' && p[1] <= '4') {
+      out += values[p[1] - '1'];
       ++p;
     } else {
       out += *p;
@@ -208,75 +165,82 @@ std::string Filled(const char* text, const std::vector<std::string>& values) {
   return out;
 }
 
-std::string LoadText(uint32_t id) {
-  char text[1024];
-  size_t length = hostLoadString(hmodMRI, id, text, sizeof text);
-  text[length] = '\0';
-  return text;
-}
+// The window's side of an export: the row's wait indication and the boxes
+// of its steps, with the icons redrawn before the first box when the row
+// redraws them.
+class WindowExport final : public ExportWindow {
+ public:
+  WindowExport(HWIN window, const ExportEntry& entry) : window_(window), entry_(entry) {}
 
-void ReportGlibcFailure(HWIN window, const char* name, const GlibcExport& result) {
-  std::string details;
-  for (const std::string& note : result.notes) details += note + "\n";
-  details += result.output;
-  switch (result.result) {
-    case GlibcResult::BadName:
-      ReportError(ErrorSite::GlibcName, window, name);
-      break;
-    case GlibcResult::BadModifier:
-      ReportError(ErrorSite::GlibcModifier, window, name);
-      break;
-    case GlibcResult::NoLocale:
-      ReportError(ErrorSite::GlibcLocale, window);
-      break;
-    case GlibcResult::NoLocaledef:
-      ReportError(ErrorSite::GlibcLocaledef, window);
-      break;
-    case GlibcResult::NoSources:
-      ReportError(ErrorSite::GlibcSources, window);
-      break;
-    case GlibcResult::WriteFailed:
-      ReportError(ErrorSite::GlibcWrite, window, result.locpath.c_str());
-      break;
-    default:
-      ReportError(ErrorSite::GlibcCompile, window, details.c_str());
-      break;
+  void Busy(bool on) override {
+    switch (entry_.wait) {
+      case ExportWait::Notice:
+        if (on) {
+          notice_ = hostLoadDialog(hostDesktop(), hwndFrame, nullptr, hmodMRI, kDlgWaitNotice);
+          // The compiler blocks the thread; let the notice paint before it runs.
+          hostProcessPending();
+        } else if (notice_ != nullptr) {
+          hostDestroyWindow(notice_);
+          notice_ = nullptr;
+        }
+        break;
+      case ExportWait::Pointer:
+        hostShowWaitPointer(on);
+        if (on) hostProcessPending();
+        break;
+      case ExportWait::None:
+        break;
+    }
   }
-}
 
-namespace {
-
-// The glibc export of the record's locale, under the wait pointer; a box
-// says where it went and how to use it, or why it failed.
-void MakeAvailableToLinux(HWIN window) {
-  RedrawAll();
-  ContainerRecord* record = TheRecord();
-  if (record == nullptr) {
-    ReportError(ErrorSite::GlibcNoSelection, window);
-    return;
+  void Failed(ErrorSite site, const char* details) override {
+    Settle();
+    ReportError(site, window_, details);
   }
-  const char* name = record->iconText != nullptr ? record->iconText : "";
-  GlibcExport result;
-  int rc = 1;
-  if (*name == '\0' || !IsGlibcLocaleName(name)) {
-    result.result = GlibcResult::BadName;
-  } else {
-    hostShowWaitPointer(true);
-    hostProcessPending();
-    rc = CreateGlibcLocale(name, &result);
-    hostShowWaitPointer(false);
-  }
-  RedrawAll();
 
-  if (rc != 0) return ReportGlibcFailure(window, name, result);
-  std::string details;
-  for (const std::string& note : result.notes) details += note + "\n";
-  details += result.output;
-  std::string shown = Filled(LoadText(kStrGlibcDone).c_str(),
-                             {result.name, result.localePath, result.sourcePath, result.locpath,
-                              result.names.variable});
-  hostMessageBoxDetails(hostDesktop(), window, shown.c_str(), "", details.c_str(), kStrGlibcDone,
-                        kMbOk | kMbHelp | kMbInformation | kMbMoveable);
+  void Done(uint32_t message, const std::string (&values)[4], const std::string& details) override {
+    Settle();
+    std::string shown = Text(message, values);
+    hostMessageBoxDetails(hostDesktop(), window_, shown.c_str(), "", details.c_str(), message,
+                          kMbOk | kMbHelp | kMbInformation | kMbMoveable);
+  }
+
+  std::string Text(uint32_t message, const std::string (&values)[4]) override {
+    char text[1024];
+    size_t length = hostLoadString(hmodMRI, message, text, sizeof text);
+    text[length] = '\0';
+    return Filled(text, values);
+  }
+
+  // Once the export has ended: the icons again, unless a box came first.
+  void Settle() {
+    if (entry_.redraw && !settled_) RedrawAll();
+    settled_ = true;
+  }
+
+ private:
+  HWIN window_;
+  const ExportEntry& entry_;
+  HWIN notice_ = nullptr;
+  bool settled_ = false;
+};
+
+// An export of the Locale menu on the selected icon's locale.
+void RunExportCommand(HWIN window, const ExportEntry& entry) {
+  if (entry.redraw) RedrawAll();
+  const char* name = "";
+  if (entry.takesLocale) {
+    ContainerRecord* record = TheRecord();
+    if (record == nullptr) {
+      ReportError(entry.noSelection, window);
+      return;
+    }
+    name = record->iconText != nullptr ? record->iconText : "";
+  }
+  WindowExport shown(window, entry);
+  const ExportCall call{name, &shown, nullptr, nullptr};
+  entry.run(call);
+  shown.Settle();
 }
 
 void ShowContextMenu(HWIN window, const ContainerNotice* notice) {
@@ -308,26 +272,6 @@ MsgResult OnCommand(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
       OpenCommand(window);
       rememberedRecord = nullptr;
       return 0;
-    case kCmdMakeDefault:
-      MakeDefault(window);
-      rememberedRecord = nullptr;
-      return 0;
-    case kCmdJava:
-      GenerateJava(window);
-      rememberedRecord = nullptr;
-      return 0;
-    case kCmdGlibc:
-      MakeAvailableToLinux(window);
-      rememberedRecord = nullptr;
-      return 0;
-    case kCmdSession:
-      UseInDesktopSession(window);
-      rememberedRecord = nullptr;
-      return 0;
-    case kCmdNoSession:
-      StopUsingDesktopSession(window);
-      rememberedRecord = nullptr;
-      return 0;
     case kCmdExit:
       hostSendMessage(hwndFrame, kMsgClose);
       break;
@@ -344,6 +288,10 @@ MsgResult OnCommand(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
       HelpProductInfo();
       break;
     default:
+      if (const ExportEntry* entry = ExportOfCommand(command)) {
+        RunExportCommand(window, *entry);
+        rememberedRecord = nullptr;
+      }
       return 0;
   }
   rememberedRecord = nullptr;

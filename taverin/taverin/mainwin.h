@@ -4,8 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "host/help/help.h"
 #include "host/locale/locale.h"
@@ -13,6 +11,7 @@
 #include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/shell.h"
+#include "taverin/export/exports.h"
 
 constexpr char kClientClass[] = "TaverinWindow";
 constexpr uint32_t kContainerId = 600;
@@ -23,18 +22,6 @@ enum : uint32_t {
   kStrMainTitle = 3000,
   kStrHelpTitle = 3025,
   kStrLastDeleted = 3028,
-  kStrGlibcDone = 3050,
-  kStrSessionDone = 3130,
-  kStrSessionStopped = 3131,
-  kStrSessionNothing = 3132,
-  kStrSessionGnome = 3142,
-  kStrSessionPlasma = 3143,
-  kStrSessionIcu = 3144,
-  kStrSessionFollow = 3145,
-  kStrSessionGnomeBack = 3146,
-  kStrSessionPlasmaBack = 3147,
-  kStrSessionKept = 3148,
-  kStrSessionCompiled = 3149,
   kMenuBar = 507,
   kMenuPopup = 500,
   kDlgNewLocale = 112,
@@ -42,22 +29,18 @@ enum : uint32_t {
   kDlgWaitNotice = 115,
 };
 
-// Commands of the menu bar and the pop-up menu.
+// Commands of the menu bar and the pop-up menu; the exports' own are in
+// their table (taverin/export/exports.h).
 enum : uint32_t {
   kCmdHelp = 419,
   kCmdNewLocale = 501,
   kCmdDelete = 502,
   kCmdOpen = 504,
-  kCmdMakeDefault = 505,
   kCmdExit = 509,
   kCmdHelpIndex = 511,
   kCmdHelpGeneral = 512,
   kCmdHelpUsing = 513,
   kCmdProductInfo = 514,
-  kCmdJava = 516,
-  kCmdGlibc = 520,
-  kCmdSession = 521,
-  kCmdNoSession = 522,
 };
 
 // Help panels.
@@ -65,7 +48,8 @@ enum : uint32_t {
   kPanelMain = 5010,
   kPanelNewLocale = 5020,
   kPanelGlibc = 5110,
-  kPanelSession = 5120,
+  kPanelIcu = 5130,
+  kPanelJar = 5131,
 };
 
 // ---- Start-up, error reporting, shutdown ----------------------------------
@@ -91,18 +75,6 @@ int FillInRecord(ContainerRecord* record, const UniChar* name);  // 0 ok, 1 fail
 ContainerRecord* getContainerRecord();
 void SetContainerView(uint32_t view);
 DragInfo StartDrag(HWIN container, HWIN owner, const ContainerNotice* notice);
-
-// The record a command acts on: the remembered one, else the selected one.
-ContainerRecord* TheRecord();
-// A resource string; text with each "%1".."%9" replaced by values[0..8].
-std::string LoadText(uint32_t id);
-std::string Filled(const char* text, const std::vector<std::string>& values);
-struct GlibcExport;
-// The error box of a failed glibc export of the locale name.
-void ReportGlibcFailure(HWIN window, const char* name, const GlibcExport& result);
-// "Use in my desktop session" and "Stop using in my session".
-void UseInDesktopSession(HWIN window);
-void StopUsingDesktopSession(HWIN window);
 
 // The new-locale dialog (dialog 112).
 MsgResult LocaleNameDlgProc(HWIN dialog, uint32_t msg, MsgParam p1, MsgParam p2);
