@@ -50,7 +50,8 @@ void WriteSource(benchmark::State& state, const char* name) {
 void Compile(benchmark::State& state, const char* name) {
   std::string locales = hostRoot() + "/locales";
   std::string localedef = hostFindProgram("localedef");
-  std::string target = locales + "/" + name + ".UTF-8";
+  // Where the export puts it (names.h).
+  std::string target = locales + "/" + name + ".utf8";
   for (auto _ : state) {
     std::string building;
     if (hostCreateTempDir(locales.c_str(), ".bench.", &building) != 0) {
@@ -103,6 +104,13 @@ void Session(benchmark::State& state, bool cpu) {
     SessionUse result;
     if (UseInSession("mine", &result) != 0) {
       state.SkipWithError(("session: " + result.failed + result.path).c_str());
+      break;
+    }
+    // The same work as the reference: three locales compiled besides.
+    int compiled = 0;
+    for (const SessionLocale& named : result.named) compiled += named.compiled;
+    if (compiled != 3) {
+      state.SkipWithError("the session's locales were not all compiled");
       break;
     }
     if (cpu) state.SetIterationTime(ProcessorSeconds() - start);
