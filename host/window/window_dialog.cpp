@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -169,6 +170,17 @@ class NotebookTabBar : public QTabBar {
     return size;
   }
   QSize minimumTabSizeHint(int index) const override { return QTabBar::tabSizeHint(index); }
+  void focusInEvent(QFocusEvent* e) override {
+    QTabBar::focusInEvent(e);
+    // A reader is told of the tab on top after the row of tabs, so that it
+    // is the tab it announces.
+    QTimer::singleShot(0, this, [this] {
+      if (!hasFocus() || currentIndex() < 0 || !QAccessible::isActive()) return;
+      QAccessibleEvent focus(this, QAccessible::Focus);
+      focus.setChild(currentIndex());
+      QAccessible::updateAccessibility(&focus);
+    });
+  }
 
  private:
   HWIN hw_;
