@@ -25,6 +25,7 @@ class QPainter;
 namespace hostwin {
 
 enum class Kind { Desktop, Frame, Client, Window, Dialog, Control, Menu };
+enum : uint32_t { kAnchorRight = 1, kAnchorBottom = 2 };
 enum class Ctl {
   None, Static, Entry, Mle, Combo, ListBox, Spin, Check, Radio, Button, Group, Notebook, Icon,
   Container
@@ -80,6 +81,10 @@ struct HostWindow {
   uint32_t alignment = kAlignLeft;
   uint32_t bidiAttr = kBidiAttrDefault;  // entry fields: kBidiAttr*
   QButtonGroup* radioGroup = nullptr;
+  // dialog controls: the edges of the dialog the control keeps its distance
+  // from when the dialog is resized (kAnchor*), and where the template put it
+  uint32_t anchor = 0;
+  QRect templateRect;
   // notebook
   std::vector<hostwin::NotebookPage> pages;
   PageId nextPage = 1;

@@ -55,13 +55,12 @@ void CreateLocale(HWIN dialog) {
   UniChar* sourceName = nullptr;
   if (queryLocaleItem(baseLocale, LocaleName, &sourceName) != kLocaleOk) sourceName = nullptr;
   UniChar baseUcs[kNameUnits];
-  const UniChar* source = sourceName;
-  if (source == nullptr) {
-    ConvertToUni(displayConverter, baseUcs, baseName, kNameUnits,
-                 static_cast<int>(strlen(baseName)) + 1, ReorderFlag());
-    baseUcs[kNameUnits - 1] = 0;
-    source = baseUcs;
-  }
+  ConvertToUni(displayConverter, baseUcs, baseName, kNameUnits,
+               static_cast<int>(strlen(baseName)) + 1, ReorderFlag());
+  baseUcs[kNameUnits - 1] = 0;
+  // Item 100 names the base the selected locale was made from; it decides
+  // the base list below.
+  const UniChar* source = sourceName != nullptr ? sourceName : baseUcs;
 
   UniChar newName[kNameUnits];
   ConvertToUni(displayConverter, newName, typed, kNameUnits, static_cast<int>(strlen(typed)) + 1,
@@ -81,7 +80,10 @@ void CreateLocale(HWIN dialog) {
     return;
   }
 
-  int rc = makeUserLocale(newName, source);
+  // The base list is the notebook's: it must be there to be enabled or not.
+  CreateNotebook();
+  // A copy of the selected locale with its edits; its base comes along.
+  int rc = makeUserLocale(newName, baseUcs);
   EnableBaseList(true);
   if (rc == kLocaleOk &&
       localeItemTable.localeIdOfUcsName(source) == localeItemTable.localeIdOfUcsName(newName))
