@@ -47,6 +47,8 @@ enum : uint32_t {
 enum : uint32_t { kPanelMain = 5010, kPanelNewLocale = 5020, kPanelGlibc = 5110 };
 
 // ---- Start-up, error reporting, shutdown ----------------------------------
+// The interactive program; returns its exit status.
+int RunInteractive();
 // Steps 1 to 16 of the start-up: probes the host, loads the resource module,
 // the lists and the main window, sets up help and fills the container. Ends
 // the process (EndProgram) on a fatal failure.
