@@ -2,7 +2,7 @@
 // shows is one line of the table in errors.cpp, named here by its place.
 // A caller names its entry; the table gives the message, the location code,
 // who owns the box and what follows it. The box itself is the window
-// part's (taverin/common/shell.h, ReportError).
+// part's (taverin/shell/shell.h, ReportError).
 #pragma once
 
 #include <cstdint>

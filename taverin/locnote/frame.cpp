@@ -12,13 +12,13 @@
 #include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
-#include "taverin/common/shell.h"
+#include "taverin/shell/shell.h"
 #include "taverin/convert/convert.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/locnote/page.h"
 
 // The frame and the pages that the error box, the fonts and the main window
-// reach are defined with those, in taverin/common/shell.cpp.
+// reach are defined with those, in taverin/shell/shell.cpp.
 HWIN hwndNotebook = nullptr;
 HWIN notebookPages[kNotebookPageCount] = {};
 HWIN hwndCollateWin = nullptr;

@@ -15,7 +15,7 @@
 #include "host/window/window.h"
 #include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
-#include "taverin/common/shell.h"
+#include "taverin/shell/shell.h"
 
 // ---- Windows and state (created once, alive until the program ends) ------
 constexpr int kNotebookPageCount = 8;

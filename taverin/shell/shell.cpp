@@ -1,7 +1,7 @@
 // The windows every module reaches, the error box, the fatal exit and the
 // parts of the shutdown it shares with the normal end, the clock timer of
 // the Time page, and help panels.
-#include "taverin/common/shell.h"
+#include "taverin/shell/shell.h"
 
 #include <cstdio>
 #include <cstdlib>

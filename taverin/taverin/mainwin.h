@@ -10,7 +10,7 @@
 #include "host/window/window.h"
 #include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
-#include "taverin/common/shell.h"
+#include "taverin/shell/shell.h"
 #include "taverin/export/exports.h"
 
 constexpr char kClientClass[] = "TaverinWindow";

@@ -1,5 +1,5 @@
 // The entry point of the window part; the executable finds it by name.
-#include "taverin/taverin/window.h"
+#include "taverin/batch/window.h"
 
 #include "taverin/taverin/mainwin.h"
 
