@@ -1,7 +1,11 @@
 #include "host/kernel/fault.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -17,6 +21,7 @@ struct Armed {
   int left = 0;  // 0: not armed
   bool sticky = false;
   bool pending = false;  // armed and not failed yet
+  bool kill = false;
 };
 
 struct Table {
@@ -38,7 +43,9 @@ const char* hostFaultPointName(FaultPoint point) {
   return indexOf(point) < kPoints ? kNames[indexOf(point)] : "?";
 }
 
-void hostArmFault(FaultPoint point, int nth, bool sticky) {
+namespace {
+
+void arm(FaultPoint point, int nth, bool sticky, bool kill) {
   if (indexOf(point) >= kPoints || nth < 1) {
     fprintf(stderr, "hostArmFault: unknown fault point %d or call number %d\n",
             static_cast<int>(point), nth);
@@ -48,7 +55,23 @@ void hostArmFault(FaultPoint point, int nth, bool sticky) {
   Armed& a = t.points[indexOf(point)];
   if (a.left == 0) ++t.armed;
   if (!a.pending) ++t.pending;
-  a = Armed{nth, sticky, true};
+  a = Armed{nth, sticky, true, kill};
+}
+
+}  // namespace
+
+void hostArmFault(FaultPoint point, int nth, bool sticky) { arm(point, nth, sticky, false); }
+
+void hostArmKill(FaultPoint point, int nth) { arm(point, nth, false, true); }
+
+bool hostFaultPointOfName(const char* name, FaultPoint* point) {
+  for (size_t i = 0; name && i < kPoints; ++i) {
+    if (strcmp(kNames[i], name) == 0) {
+      *point = static_cast<FaultPoint>(i);
+      return true;
+    }
+  }
+  return false;
 }
 
 void hostClearFaults() { table() = Table{}; }
@@ -64,6 +87,7 @@ bool hostFault(FaultPoint point) {
     --a.left;
     return false;
   }
+  if (a.kill) kill(getpid(), SIGKILL);
   if (a.pending) {
     a.pending = false;
     --t.pending;

@@ -1,6 +1,7 @@
 // Fault injection at the platform seam. A test arms a fault point so that
-// its Nth call from now fails; the program itself is never changed. Each
-// host service that can fail this way asks hostFault at its entry and fails
+// its Nth call from now fails, or ends the process there as a kill would;
+// the program itself is never changed. Each host service that can fail this
+// way asks hostFault at its entry (or before each step it takes) and fails
 // when it answers true.
 //
 // The points are this one list: a point that is not in it cannot be named,
@@ -10,7 +11,9 @@
 
 #include <cstdint>
 
-// X(enumerator, the host operation it fails)
+// X(enumerator, the host operation it fails). RewriteStep is each write of
+// hostRewriteFile's in-place path (its journal, the file, their syncs), and
+// ProfileSetUp each step of the profile's first use.
 #define HOST_FAULT_POINTS(X)                          \
   /* kernel: files, programs, modules, devices */     \
   X(OpenFile, "hostOpenFile")                         \
@@ -21,6 +24,7 @@
   X(MakeDir, "hostMakeDir")                           \
   X(ReplaceFile, "hostReplaceFile")                   \
   X(RewriteFile, "hostRewriteFile")                   \
+  X(RewriteStep, "hostRewriteStep")                   \
   X(Fopen, "hostFopen")                               \
   X(CreateTempFile, "hostCreateTempFile")             \
   X(MakeDirs, "hostMakeDirs")                         \
@@ -49,6 +53,7 @@
   /* profile */                                       \
   X(QueryProfileString, "queryProfileString")         \
   X(WriteProfileString, "writeProfileString")         \
+  X(ProfileSetUp, "profileSetUpStep")                 \
   /* window system and help */                        \
   X(CreateFrame, "hostCreateFrame")                   \
   X(CreateWindow, "hostCreateWindow")                 \
@@ -75,6 +80,11 @@ const char* hostFaultPointName(FaultPoint point);
 // then on fails when sticky is set. A point outside the list, or nth below
 // 1, is a fault of the caller: the process ends with a message.
 void hostArmFault(FaultPoint point, int nth, bool sticky = false);
+// Arm: at the nth call of the point the process is killed (SIGKILL), as a
+// user or the system would kill it there.
+void hostArmKill(FaultPoint point, int nth);
+// The point of that name ("hostOpenFile"); false when there is none.
+bool hostFaultPointOfName(const char* name, FaultPoint* point);
 void hostClearFaults();
 // The points armed that have not failed yet.
 int hostArmedFaults();

@@ -161,6 +161,11 @@ uint32_t hostCloseDevice(HFILE device);
 // directory dir (program path form), exclusively and readable only by the
 // user (mode 0600). *path receives its full path.
 uint32_t hostCreateTempFile(const char* dir, const char* prefix, std::string* path);
+// Removes the files of hostCreateTempFile with that prefix in dir (program
+// path form) that killed runs left: regular files named exactly as it
+// names them, the user's own, last changed more than a minute ago. Nothing
+// else in dir is touched, however its name begins.
+void hostRemoveTempLeftovers(const char* dir, const char* prefix);
 
 // Directory trees. These take absolute POSIX paths exactly as written: no
 // drive mapping and no matching without regard to case, since the names

@@ -32,6 +32,10 @@ inline uint32_t fromErrno(int err) {
 void removeLeftovers(const std::string& dir,
                      const std::function<bool(const char* name, const struct stat&)>& match);
 
+// Puts back the old bytes of a file whose in-place rewrite was killed, from
+// the journal it left in the host root; nothing when there is none.
+void recoverInterruptedRewrite(const std::string& root);
+
 // Twelve random hex digits, so that a new temporary name does not meet
 // another run's.
 inline std::string randomTempDigits() {

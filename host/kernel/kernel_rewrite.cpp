@@ -1,6 +1,7 @@
 // Replacing the content of an existing file without ever leaving it half
 // written where that can be avoided, and without holding it whole.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "host/kernel/fault.h"
 #include "host/kernel/kernel.h"
 #include "host/kernel/kernel_internal.h"
+#include "host/kernel/settings.h"
 
 namespace {
 
@@ -156,18 +158,230 @@ uint32_t replaceByRename(const std::string& target, const std::string& dir,
   return kKernelOk;
 }
 
+// ---- The in-place rewrite and its journal ----------------------------------
+//
+// Before a file is written in place, the bytes about to be overwritten go
+// to a journal in the host root, synced; the journal goes once the file is
+// synced. A run killed in between leaves it, and the next start (or the
+// next in-place rewrite) puts the old bytes back, so that the file holds
+// either its old or its new content, never the new bytes up to the kill
+// and the old ones after. One in-place rewrite at a time per host root:
+// they take the lock file beside the journal.
+
+constexpr char kJournalName[] = "rewrite.journal";
+constexpr char kJournalLockName[] = "rewrite.lock";
+constexpr char kJournalMagic[8] = {'T', 'V', 'R', 'W', 'J', 'N', 'L', '1'};
+constexpr size_t kInPlaceChunk = 1024 * 1024;
+
+struct Journal {
+  uint64_t device = 0, inode = 0;
+  uint64_t offset = 0;   // where the overwritten bytes start
+  uint64_t oldSize = 0;  // the file's length before
+  std::string path;
+  std::string oldBytes;  // the file from offset to oldSize
+};
+
+uint64_t fnv1a(const char* data, size_t length, uint64_t hash = 0xcbf29ce484222325ull) {
+  for (size_t i = 0; i < length; ++i) {
+    hash ^= static_cast<unsigned char>(data[i]);
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+void putNumber(std::string& out, uint64_t n) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+}
+
+bool takeNumber(const std::string& in, size_t* at, uint64_t* n) {
+  if (in.size() - *at < 8) return false;
+  *n = 0;
+  for (int i = 0; i < 8; ++i)
+    *n |= static_cast<uint64_t>(static_cast<unsigned char>(in[*at + i])) << (8 * i);
+  *at += 8;
+  return true;
+}
+
+// The journal is its head, the old bytes and a checksum of both.
+std::string journalHead(const Journal& j) {
+  std::string out(kJournalMagic, sizeof kJournalMagic);
+  putNumber(out, j.device);
+  putNumber(out, j.inode);
+  putNumber(out, j.offset);
+  putNumber(out, j.oldSize);
+  putNumber(out, j.path.size());
+  out += j.path;
+  return out;
+}
+
+// False for anything but a whole journal, checksum and all.
+bool decodeJournal(const std::string& in, Journal* j) {
+  if (in.size() < sizeof kJournalMagic + 6 * 8 ||
+      memcmp(in.data(), kJournalMagic, sizeof kJournalMagic) != 0)
+    return false;
+  size_t at = sizeof kJournalMagic;
+  uint64_t pathLength = 0, sum = 0;
+  if (!takeNumber(in, &at, &j->device) || !takeNumber(in, &at, &j->inode) ||
+      !takeNumber(in, &at, &j->offset) || !takeNumber(in, &at, &j->oldSize) ||
+      !takeNumber(in, &at, &pathLength))
+    return false;
+  if (j->offset > j->oldSize || pathLength == 0 || pathLength > in.size() - at - 8) return false;
+  size_t dataAt = at + static_cast<size_t>(pathLength);
+  uint64_t dataLength = j->oldSize - j->offset;
+  if (dataLength != in.size() - dataAt - 8) return false;
+  size_t sumAt = in.size() - 8;
+  if (!takeNumber(in, &sumAt, &sum) || sum != fnv1a(in.data(), in.size() - 8)) return false;
+  j->path = in.substr(at, static_cast<size_t>(pathLength));
+  j->oldBytes = in.substr(dataAt, static_cast<size_t>(dataLength));
+  return true;
+}
+
+bool syncDir(const std::string& dir) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+bool pwriteAll(int fd, const char* data, size_t length, uint64_t offset) {
+  while (length > 0) {
+    ssize_t n = pwrite(fd, data, length, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    length -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
+// The old bytes back in place and the old length, synced.
+bool putBack(int fd, const Journal& j) {
+  return pwriteAll(fd, j.oldBytes.data(), j.oldBytes.size(), j.offset) &&
+         ftruncate(fd, static_cast<off_t>(j.oldSize)) == 0 && fsync(fd) == 0;
+}
+
+// The root's lock of in-place rewrites, held until the descriptor closes
+// (a killed holder lets go with its life). -1 when it cannot be had; with
+// wait false also while another process holds it.
+int lockRewrites(const std::string& root, bool wait) {
+  std::string path = root + "/" + kJournalLockName;
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return -1;
+  while (flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+    if (errno == EINTR) continue;
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+enum class Restored { None, Other, Same };
+
+// Puts back what the journal of a killed run holds, under the lock. Same
+// when it was of the file (device, inode) given. A journal that is not
+// whole was written before the file was touched and just goes; one that
+// cannot be put back (the file made read-only since) stays for a later run.
+Restored restoreJournal(const std::string& root, uint64_t device = 0, uint64_t inode = 0) {
+  std::string path = root + "/" + kJournalName;
+  int jfd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (jfd < 0) return Restored::None;
+  struct stat st;
+  std::string bytes;
+  // Only a journal of our own, that no one else may have written.
+  bool ours = fstat(jfd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+              (st.st_mode & 022) == 0;
+  if (ours) {
+    try {
+      bytes.resize(static_cast<size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+      close(jfd);
+      return Restored::None;
+    }
+    size_t got = 0;
+    ours = readFully([jfd](char* to, size_t n, size_t done) {
+             return pread(jfd, to, n, static_cast<off_t>(done));
+           }, bytes.data(), bytes.size(), &got) == kKernelOk && got == bytes.size();
+  }
+  close(jfd);
+  Journal j;
+  if (!ours || !decodeJournal(bytes, &j)) {
+    unlink(path.c_str());
+    return Restored::None;
+  }
+  Restored which = j.device == device && j.inode == inode ? Restored::Same : Restored::Other;
+  int fd = open(j.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+  struct stat now;
+  if (fd < 0 || fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) ||
+      static_cast<uint64_t>(now.st_dev) != j.device ||
+      static_cast<uint64_t>(now.st_ino) != j.inode) {
+    // The file is gone or another one has taken its name: nothing to mend.
+    bool gone = fd >= 0 || errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+    if (fd >= 0) close(fd);
+    if (gone) unlink(path.c_str());
+    return which;
+  }
+  bool ok = putBack(fd, j);
+  ok = close(fd) == 0 && ok;
+  if (ok && unlink(path.c_str()) == 0) syncDir(root);
+  return which;
+}
+
+// The journal, synced and then named, so that a journal under its name is
+// always whole.
+bool writeJournal(const std::string& root, const Journal& j) {
+  std::string path = root + "/" + kJournalName, temp = path + ".new";
+  // Written in its three parts: the old bytes may be most of a large file.
+  std::string head = journalHead(j), sum;
+  putNumber(sum, fnv1a(j.oldBytes.data(), j.oldBytes.size(), fnv1a(head.data(), head.size())));
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  bool ok = !hostFault(FaultPoint::RewriteStep) && writeAll(fd, head.data(), head.size()) &&
+            writeAll(fd, j.oldBytes.data(), j.oldBytes.size()) &&
+            writeAll(fd, sum.data(), sum.size());
+  ok = ok && !hostFault(FaultPoint::RewriteStep) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && !hostFault(FaultPoint::RewriteStep) && rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  syncDir(root);
+  return true;
+}
+
 // The file itself is written: the bytes from the first one that changes
 // are all prepared first, so that a failure to read or to get memory
-// leaves the file as it was; then they are written, the file is cut to
-// its new length and synced.
+// leaves the file as it was; the bytes they overwrite go to the journal;
+// then they are written, the file is cut to its new length and synced.
 uint32_t rewriteInPlace(const std::string& target, const struct stat& old, int oldFd,
                         const HostFilePiece* pieces, size_t count) {
-  int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const std::string& root = hostRoot();
+  int lock = lockRewrites(root, true);
+  if (lock < 0) return kKernelAccessDenied;
+  struct Unlock {
+    int fd;
+    ~Unlock() { close(fd); }
+  } unlockAtEnd{lock};
+  // A run killed since this one started: its journal first. When it was
+  // of this file, what the caller read from it may have been torn.
+  if (restoreJournal(root, old.st_dev, old.st_ino) == Restored::Same) return kKernelWriteFault;
+
+  int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return fromErrno(errno);
   struct stat now;
-  if (fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
+  if (fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != old.st_dev ||
+      now.st_ino != old.st_ino) {
     close(fd);
     return kKernelAccessDenied;
+  }
+  // Another in-place rewrite ended while this one waited for the lock:
+  // the pieces were taken from what it replaced.
+  if (now.st_size != old.st_size || now.st_mtim.tv_sec != old.st_mtim.tv_sec ||
+      now.st_mtim.tv_nsec != old.st_mtim.tv_nsec) {
+    close(fd);
+    return kKernelWriteFault;
   }
   // Leading pieces that take the old file's bytes at their own place stay
   // as they are, when the old file is this very file.
@@ -182,8 +396,15 @@ uint32_t rewriteInPlace(const std::string& target, const struct stat& old, int o
   }
   uint64_t rest = totalLength(pieces + first, count - first);
   std::string text;
+  Journal journal;
+  journal.device = static_cast<uint64_t>(now.st_dev);
+  journal.inode = static_cast<uint64_t>(now.st_ino);
+  journal.offset = std::min<uint64_t>(at, static_cast<uint64_t>(now.st_size));
+  journal.oldSize = static_cast<uint64_t>(now.st_size);
+  journal.path = target;
   try {
     text.resize(static_cast<size_t>(rest));
+    journal.oldBytes.resize(static_cast<size_t>(journal.oldSize - journal.offset));
   } catch (const std::bad_alloc&) {
     close(fd);
     return kKernelNoMemory;
@@ -199,18 +420,32 @@ uint32_t rewriteInPlace(const std::string& target, const struct stat& old, int o
     }
     filled += p.length;
   }
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < text.size()) {
-    ssize_t n = pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(at + done));
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
+  if ((!journal.oldBytes.empty() &&
+       !preadAll(fd, journal.oldBytes.data(), journal.oldBytes.size(), journal.offset)) ||
+      !writeJournal(root, journal)) {
+    close(fd);
+    return kKernelWriteFault;
   }
-  ok = ok && ftruncate(fd, static_cast<off_t>(at + text.size())) == 0;
-  ok = fsync(fd) == 0 && ok;
-  ok = close(fd) == 0 && ok;
-  return ok ? kKernelOk : kKernelWriteFault;
+
+  bool ok = true;
+  for (size_t done = 0; ok && done < text.size();) {
+    size_t step = std::min(kInPlaceChunk, text.size() - done);
+    ok = !hostFault(FaultPoint::RewriteStep) && pwriteAll(fd, text.data() + done, step, at + done);
+    done += step;
+  }
+  ok = ok && !hostFault(FaultPoint::RewriteStep) &&
+       ftruncate(fd, static_cast<off_t>(at + text.size())) == 0;
+  ok = ok && !hostFault(FaultPoint::RewriteStep) && fsync(fd) == 0;
+  std::string journalPath = root + "/" + kJournalName;
+  ok = ok && !hostFault(FaultPoint::RewriteStep) && unlink(journalPath.c_str()) == 0;
+  if (!ok) {
+    // The old content back now; the journal stays when that fails too.
+    if (putBack(fd, journal) && unlink(journalPath.c_str()) == 0) syncDir(root);
+    close(fd);
+    return kKernelWriteFault;
+  }
+  syncDir(root);
+  return close(fd) == 0 ? kKernelOk : kKernelWriteFault;
 }
 
 uint32_t rewrite(const char* path, HFILE old, const HostFilePiece* pieces, size_t count,
@@ -254,6 +489,22 @@ uint32_t rewrite(const char* path, HFILE old, const HostFilePiece* pieces, size_
 }
 
 }  // namespace
+
+void recoverInterruptedRewrite(const std::string& root) {
+  struct stat st;
+  std::string journal = root + "/" + kJournalName, unfinished = journal + ".new";
+  if (lstat(journal.c_str(), &st) != 0 && lstat(unfinished.c_str(), &st) != 0) return;
+  // A live rewrite holds the lock and removes its own journal; one that
+  // is stopped, not killed, is not waited for without end.
+  int lock = -1;
+  for (int tries = 0; tries < 500 && (lock = lockRewrites(root, false)) < 0; ++tries)
+    usleep(10 * 1000);
+  if (lock < 0) return;
+  restoreJournal(root);
+  // One killed while it wrote its journal had not touched the file yet.
+  unlink(unfinished.c_str());
+  close(lock);
+}
 
 uint32_t hostReadFileAt(HFILE file, uint64_t offset, void* buffer, size_t length, size_t* read) {
   if (read) *read = 0;

@@ -2,8 +2,9 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
 #include <strings.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,22 +122,55 @@ uint32_t hostRunProgram(const std::vector<std::string>& args, const char* stdout
     return kKernelAccessDenied;
   }
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-  if (errFd >= 0) posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  // The child reports a failed exec through this pipe; it closes unseen on
+  // a good one.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    if (outFd >= 0) close(outFd);
+    if (errFd >= 0) close(errFd);
+    return kKernelNoMemory;
+  }
+  const pid_t parent = getpid();
+  pid_t pid = fork();
+  if (pid == 0) {
+    // Only what is safe between fork and exec. The child dies with the
+    // program, so that a killed program leaves no compiler running.
+    int err = 0;
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+    if ((outFd >= 0 && dup2(outFd, STDOUT_FILENO) < 0) ||
+        (errFd >= 0 && dup2(errFd, STDERR_FILENO) < 0)) {
+      err = errno;
+    } else {
+      execve(program.c_str(), argv.data(), environ);
+      err = errno;
+    }
+    ssize_t ignored = write(report[1], &err, sizeof err);
+    (void)ignored;
+    _exit(127);
+  }
+  int forkErr = errno;
+  close(report[1]);
   if (outFd >= 0) close(outFd);
   if (errFd >= 0) close(errFd);
-  if (rc != 0) return rc == ENOENT ? kKernelFileNotFound : kKernelAccessDenied;
+  if (pid < 0) {
+    close(report[0]);
+    return forkErr == ENOMEM || forkErr == EAGAIN ? kKernelNoMemory : kKernelAccessDenied;
+  }
+  int execErr = 0;
+  ssize_t got;
+  while ((got = read(report[0], &execErr, sizeof execErr)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof execErr)) {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return execErr == ENOENT ? kKernelFileNotFound : kKernelAccessDenied;
+  }
 
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {

@@ -11,17 +11,60 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
+#include "host/kernel/kernel_internal.h"
+
 namespace {
+
+// $HOME, else the user's entry in the password database; empty when
+// neither names one. Never a directory that every user shares.
+std::string homeDir() {
+  if (const char* home = getenv("HOME"); home && *home) return home;
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && *found->pw_dir)
+    return found->pw_dir;
+  return {};
+}
 
 std::string computeRoot() {
   if (const char* explicitRoot = getenv("TAVERIN_HOST"); explicitRoot && *explicitRoot)
     return explicitRoot;
   if (const char* xdg = getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/taverin";
-  const char* home = getenv("HOME");
-  return std::string(home && *home ? home : "/tmp") + "/.local/share/taverin";
+  std::string home = homeDir();
+  return home.empty() ? std::string() : home + "/.local/share/taverin";
+}
+
+// Settings, databases and journals in a root that another user owns or may
+// write are theirs to plant: such a root is not used at all.
+std::string rootRefusal(const std::string& root) {
+  if (root.empty())
+    return "no home directory: HOME is unset and the password database has no home for this "
+           "user; set HOME or TAVERIN_HOST";
+  struct stat st;
+  if (stat(root.c_str(), &st) != 0) return {};  // not made: its use fails where it is needed
+  char why[160];
+  if (st.st_uid != geteuid()) {
+    snprintf(why, sizeof why, ": the host root belongs to another user (uid %u), not to you (uid %u)",
+             static_cast<unsigned>(st.st_uid), static_cast<unsigned>(geteuid()));
+    return root + why;
+  }
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+    snprintf(why, sizeof why,
+             ": other users may write to the host root (mode %04o); make it yours alone with "
+             "chmod go-w",
+             static_cast<unsigned>(st.st_mode & 07777));
+    return root + why;
+  }
+  return {};
 }
 
 bool makeDirs(const std::string& path) {
@@ -55,6 +98,7 @@ struct State {
   std::recursive_mutex rootMutex;
   bool rootFixed = false;
   std::string root;
+  std::string refusal;
   std::mutex mutex;
   bool loaded = false;
   std::map<std::string, std::string> values;
@@ -76,6 +120,8 @@ std::string trim(const std::string& s) {
 
 void loadLocked(State& s, const std::string& root) {
   s.values.clear();
+  s.loaded = true;
+  if (!s.refusal.empty()) return;
   std::ifstream in(root + "/settings.ini");
   std::string line;
   while (std::getline(in, line)) {
@@ -85,23 +131,34 @@ void loadLocked(State& s, const std::string& root) {
     if (eq == std::string::npos) continue;
     s.values[trim(t.substr(0, eq))] = trim(t.substr(eq + 1));
   }
-  s.loaded = true;
 }
 
 }  // namespace
+
+std::string hostEnvironmentRoot() { return computeRoot(); }
 
 void hostFixRoot(const std::string& root) {
   State& s = state();
   std::lock_guard<std::recursive_mutex> lock(s.rootMutex);
   s.root = root.empty() ? computeRoot() : root;
-  makeDirs(s.root);
+  if (!s.root.empty()) makeDirs(s.root);
+  s.refusal = rootRefusal(s.root);
+  s.rootFixed = true;
+  hostReloadSettings();
+  if (!s.refusal.empty()) return;
   std::string settings = s.root + "/settings.ini";
   if (access(settings.c_str(), F_OK) != 0) {
     std::ofstream out(settings);
     out << kDefaultSettings;
   }
-  s.rootFixed = true;
-  hostReloadSettings();
+  recoverInterruptedRewrite(s.root);
+}
+
+const std::string& hostRootRefusal() {
+  State& s = state();
+  std::lock_guard<std::recursive_mutex> lock(s.rootMutex);
+  if (!s.rootFixed) hostFixRoot({});
+  return s.refusal;
 }
 
 void hostForgetRoot() {
@@ -109,6 +166,7 @@ void hostForgetRoot() {
   std::lock_guard<std::recursive_mutex> lock(s.rootMutex);
   s.rootFixed = false;
   s.root.clear();
+  s.refusal.clear();
   std::lock_guard<std::mutex> values(s.mutex);
   s.values.clear();
   s.loaded = false;

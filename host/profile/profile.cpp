@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unicode/ucnv.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -56,18 +58,47 @@ const char kDefaultWinIni[] =
 
 const char kWinHspDir[] = "C:\\WINHSP";
 
+// One step of the first use; a test may fail it or kill the process there.
+bool step() { return !hostFault(FaultPoint::ProfileSetUp); }
+
+bool syncDir(const std::string& dir) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
 // Written directly, not through the file services, so that faults armed
-// by a test hit the caller's own file operations.
-void createDefaultWinIni() {
+// by a test hit the caller's own file operations. The file is written
+// beside, synced and then given its name only where none is, so that a
+// WIN.INI is always whole and one already there (in whatever case) is
+// never overwritten. True when a whole WIN.INI is in place.
+bool createDefaultWinIni() {
   std::string dir = hostPath(kWinHspDir);
-  mkdir(dir.c_str(), 0777);
+  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) return false;
   std::string file = hostPath((std::string(kWinHspDir) + "\\WIN.INI").c_str());
-  int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return;  // already there: never overwritten
+  struct stat st;
+  if (lstat(file.c_str(), &st) == 0) return true;
+  // The name the rewrite's sweep of killed runs' leftovers knows.
+  char digits[16];
+  snprintf(digits, sizeof digits, "%012llx", static_cast<unsigned long long>(getpid()));
+  std::string temp = dir + "/.WIN.INI." + digits + ".new";
+  int fd = step() ? open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666)
+                  : -1;
+  if (fd < 0) return false;
   size_t length = sizeof kDefaultWinIni - 1;
-  bool ok = write(fd, kDefaultWinIni, length) == static_cast<ssize_t>(length);
+  bool ok = step() && write(fd, kDefaultWinIni, length) == static_cast<ssize_t>(length);
+  ok = ok && step() && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (!ok) unlink(file.c_str());
+  // Renamed only where no file is; a file system without that takes a
+  // link, which refuses an existing name as well.
+  ok = ok && step();
+  if (ok && renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) != 0)
+    ok = errno == EEXIST || ((errno == EINVAL || errno == ENOSYS) &&
+                             (link(temp.c_str(), file.c_str()) == 0 || errno == EEXIST));
+  unlink(temp.c_str());
+  return ok && syncDir(dir);
 }
 
 // A profile that another process holds locked is waited for a few seconds
@@ -106,9 +137,11 @@ class Store {
       sqlite3_finalize(st);
       st = nullptr;
     }
+    // An unfinished transaction of writes is lost, as at a process's end.
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     opened_ = false;
+    writing_ = false;
   }
 
   // Prepared on first use and kept for the process: a batch run reads and
@@ -133,6 +166,25 @@ class Store {
       st = nullptr;
     }
     return st;
+  }
+
+  // The transaction of beginProfileWrites; false when it could not begin.
+  bool begin() {
+    sqlite3* handle = db();
+    if (!handle || writing_) return false;
+    writing_ = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return writing_;
+  }
+
+  // False when nothing was committed: the commit failed, or an error of
+  // the database rolled the transaction back on its own.
+  bool commit() {
+    if (!writing_) return false;
+    writing_ = false;
+    if (sqlite3_get_autocommit(db_)) return false;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
   }
 
   std::mutex mutex;
@@ -177,33 +229,60 @@ class Store {
     return version;
   }
 
-  // First use, once per profile even with several processes starting.
-  void initialise() {
-    if (userVersion() != 0) return;
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  std::string storedLocation() {
+    std::string location;
     sqlite3_stmt* st = nullptr;
-    if (userVersion() != 0) {
-      sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-      return;
+    if (sqlite3_prepare_v2(db_, "SELECT value FROM profile WHERE app = ? AND key = ?", -1, &st,
+                           nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, "VX_INSTALL", -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 2, "WINHSP_LOCATION", -1, SQLITE_STATIC);
+      if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+        location = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     }
+    sqlite3_finalize(st);
+    return location;
+  }
+
+  bool storeLocation() {
+    sqlite3_stmt* st = nullptr;
     bool ok = false;
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO profile(app, key, value) VALUES (?, ?, ?)",
-                           -1, &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "INSERT INTO profile(app, key, value) VALUES (?, ?, ?)", -1, &st,
+                           nullptr) == SQLITE_OK) {
       sqlite3_bind_text(st, 1, "VX_INSTALL", -1, SQLITE_STATIC);
       sqlite3_bind_text(st, 2, "WINHSP_LOCATION", -1, SQLITE_STATIC);
       sqlite3_bind_text(st, 3, kWinHspDir, -1, SQLITE_STATIC);
       ok = sqlite3_step(st) == SQLITE_DONE;
     }
     sqlite3_finalize(st);
-    ok = ok && sqlite3_exec(db_, "PRAGMA user_version = 1", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
-      createDefaultWinIni();
-    } else {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
+  }
+
+  bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+  // First use: the location of WIN.INI and a WIN.INI there. Done in one
+  // transaction that is committed last, after WIN.INI is in place, so
+  // that a run killed at any step leaves the set-up undone and the next
+  // one does it again; each step may be done twice. Version 1 was set
+  // before WIN.INI was made: such a profile is taken through it again.
+  void initialise() {
+    constexpr int kSetUpDone = 2;
+    if (userVersion() >= kSetUpDone) return;
+    if (!step() || !exec("BEGIN IMMEDIATE")) return;
+    if (userVersion() >= kSetUpDone) {
+      exec("COMMIT");
+      return;
     }
+    std::string location = storedLocation();
+    // A location the user chose elsewhere is theirs: no file is made there.
+    bool ok = location == kWinHspDir || location.empty() ? createDefaultWinIni() : true;
+    if (ok && location.empty()) ok = step() && storeLocation();
+    static_assert(kSetUpDone == 2);
+    ok = ok && step() && exec("PRAGMA user_version = 2");
+    if (!(ok && step() && exec("COMMIT"))) exec("ROLLBACK");
   }
 
   bool opened_ = false;  // under mutex
+  bool writing_ = false;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* statements_[kSqlCount] = {};
 };
@@ -308,6 +387,22 @@ size_t queryProfileString(HINI profile, const char* app, const char* key, const 
     value = def;
   }
   return copyOut(value, buffer, size);
+}
+
+int beginProfileWrites(HINI profile) {
+  if (profile != kUserProfile) return 0;
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.begin()) return 0;
+  busyWaitedMs = 0;
+  return 1;
+}
+
+int endProfileWrites(HINI profile) {
+  if (profile != kUserProfile) return 0;
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.commit() ? 1 : 0;
 }
 
 int writeProfileString(HINI profile, const char* app, const char* key, const char* value) {

@@ -17,3 +17,9 @@ size_t queryProfileString(HINI profile, const char* app, const char* key, const 
                           char* buffer, size_t size);
 // Writes a value; a null value deletes the key. Non-zero for success.
 int writeProfileString(HINI profile, const char* app, const char* key, const char* value);
+// The writes between these two are one transaction: another process sees
+// all of them or none, never a mix with another process's writes. Begin
+// takes the profile's write lock (waited for as a write would be) and gives
+// 0 when it cannot be had; end commits and gives 0 when nothing was.
+int beginProfileWrites(HINI profile);
+int endProfileWrites(HINI profile);

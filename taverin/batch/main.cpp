@@ -3,6 +3,7 @@
 
 #include "host/kernel/kernel.h"
 #include "host/kernel/lifecycle.h"
+#include "host/kernel/settings.h"
 #include "taverin/batch/batch.h"
 #include "taverin/batch/window.h"
 
@@ -25,6 +26,12 @@ int RunWindowPart() {
 
 int main(int argc, char** argv) {
   hostStart();
+  // Another user's settings or journals must not steer this user's files.
+  if (const std::string& refusal = hostRootRefusal(); !refusal.empty()) {
+    fprintf(stderr, "taverin: %s\n", refusal.c_str());
+    hostEnd();
+    return 1;
+  }
   int status = argc > 1 ? RunBatch(argc, argv) : RunWindowPart();
   hostEnd();
   return status;

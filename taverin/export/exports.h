@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 enum class ErrorSite : uint8_t;
@@ -29,6 +30,8 @@ class ExportWindow {
   // values, and details under it.
   virtual void Done(uint32_t message, const std::string (&values)[4],
                     const std::string& details) = 0;
+  // A text of the resource module with "%1".."%4" replaced by values.
+  virtual std::string Text(uint32_t message, const std::string (&values)[4]) = 0;
 
  protected:
   ~ExportWindow() = default;
@@ -70,14 +73,20 @@ struct ExportEntry {
   ExportWait wait;
   bool redraw;
   // Runs it. 0 when every step succeeded. Reports each failed step to
-  // call.window when there is one.
+  // call.window when there is one, else on the standard error stream.
   int (*run)(const ExportCall& call);
+  // Whether a "-v..." argument right behind the switch belongs to it.
+  bool takesLevel;
+  // The command line's usage line(s) of the switch.
+  const char* usage;
 };
 
 // The row whose switch arg starts with; nullptr for none.
 const ExportEntry* ExportOfFlag(const char* arg);
 // The row of a menu command; nullptr for none.
 const ExportEntry* ExportOfCommand(uint32_t command);
+// Every row, in the table's order.
+void ForEachExport(const std::function<void(const ExportEntry&)>& visit);
 
 // The entries (each beside what it writes).
 // Making a locale the default (Make default; -ini): the national settings,
@@ -91,3 +100,6 @@ int ExportGlibcLocale(const ExportCall& call);
 // The command line's conversion object, made afresh for an action: the one
 // it replaces is released first.
 void RenewDisplayConverter();
+// The command line's line for a failed step: "taverin: <file>: <reason>" on
+// the standard error stream, from the last export report. Returns 1.
+int PrintExportFailure();

@@ -1,16 +1,19 @@
 // LocaleElements sources: the parts both layouts share (number patterns,
 // week rules, locating classes.zip, writing and compiling) and the
 // ListResourceBundle layout of JDK 1.1.6.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/kernel/kernel.h"
+#include "host/kernel/settings.h"
 #include "host/locale/locale.h"
 #include "taverin/convert/convert.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
 #include "taverin/export/java.h"
+#include "taverin/export/report.h"
 #include "taverin/common/templates.h"
 
 namespace {
@@ -77,6 +80,17 @@ std::u16string patternLiteral(const std::u16string& symbol) {
 }
 
 void appendEscaped(std::string& text, const std::u16string& s) { AppendUniEscapes(text, s.c_str()); }
+
+std::string ReadWholeFile(const std::string& path) {
+  std::string text;
+  if (FILE* f = hostFopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    fclose(f);
+  }
+  return text;
+}
 
 std::string dirOf(const std::string& file) {
   size_t slash = file.rfind('/');
@@ -181,13 +195,19 @@ std::string FindClassesZipDir() {
 }
 
 int GenerateJavaLocale(const char* givenName, JavaSourceBuilder build) {
+  ClearExportReport();
   // The name becomes a class name and part of a path.
-  if (!givenName || !IsJavaLocaleName(givenName)) return 1;
+  if (!givenName || !IsJavaLocaleName(givenName))
+    return ExportFailed(1, ExportCause::BadName, ShownLocaleName(givenName),
+                        "a Java class name may hold only ASCII letters, digits and \"_\"");
   std::string base = FindClassesZipDir();
-  if (base.empty()) return 1;
+  if (base.empty())
+    return ExportFailed(1, ExportCause::NoFile, "classes.zip",
+                        "not found in the current folder nor in the folders LIB names");
 
   LocaleObject locale = nullptr;
-  if (openLocale(givenName, &locale) != kLocaleOk || !locale) return 1;
+  if (openLocale(givenName, &locale) != kLocaleOk || !locale)
+    return ExportFailed(1, ExportCause::NoLocale, givenName, "the locale cannot be opened");
 
   // The locale's own spelling of its name, when it designates the same locale.
   std::string name = givenName;
@@ -210,20 +230,39 @@ int GenerateJavaLocale(const char* givenName, JavaSourceBuilder build) {
   hostMakeDir(dir.c_str());
   std::string source = dir + "/LocaleElements_" + name + ".java";
 
-  HFILE file = kNoFile;
-  if (hostOpenFile(source.c_str(), &file, kReplaceIfExists | kCreateIfNew,
-                   kAccessReadWrite | kShareDenyNone | kNoInherit) != kKernelOk)
-    return 1;
-  size_t written = 0;
-  uint32_t wrc = hostWriteFile(file, text.data(), text.size(), &written);
-  uint32_t crc = hostCloseFile(file);
-  if (wrc != kKernelOk || written != text.size() || crc != kKernelOk) return 1;
+  // Written beside and renamed over the old source: a run killed while it
+  // writes leaves the old source, never a cut one.
+  if (hostReplaceFile(source.c_str(), text.data(), text.size()) != kKernelOk)
+    return ExportFailed(1, ExportCause::WriteFailed, hostFullPath(source.c_str()),
+                        "the source cannot be written there");
+  source = hostPath(source.c_str());
 
-  // The source path is one argument; no shell sees it.
+  // The source path is one argument; no shell sees it. What javac prints
+  // is kept for the report (in the host root, as localedef's is).
+  const std::string& root = hostRoot();
+  hostRemoveLeftovers(root.c_str(), ".javac-out.");
+  std::string outPath, errPath;
+  if (hostCreateTempFile(root.c_str(), ".javac-out.", &outPath) != kKernelOk ||
+      hostCreateTempFile(root.c_str(), ".javac-out.", &errPath) != kKernelOk) {
+    if (!outPath.empty()) hostDeleteFile(outPath.c_str());
+    outPath.clear();
+  }
   int status = 0;
-  uint32_t rc = hostRunProgram({"JAVAC.EXE", hostPath(source.c_str())}, nullptr, nullptr, &status);
-  if (rc != kKernelOk) return static_cast<int>(rc);
-  return status == 0 ? 0 : kJavacFailed;
+  uint32_t rc = hostRunProgram({"JAVAC.EXE", source}, outPath.empty() ? nullptr : outPath.c_str(),
+                               outPath.empty() ? nullptr : errPath.c_str(), &status);
+  if (!outPath.empty()) {
+    LastExportReport().output = ReadWholeFile(outPath) + ReadWholeFile(errPath);
+    hostDeleteFile(outPath.c_str());
+    hostDeleteFile(errPath.c_str());
+  }
+  if (rc == kKernelFileNotFound)
+    return ExportFailed(static_cast<int>(rc), ExportCause::NoProgram, "javac", "not found on PATH");
+  if (rc != kKernelOk)
+    return ExportFailed(static_cast<int>(rc), ExportCause::NoProgram, "javac", "cannot be started");
+  if (status != 0)
+    return ExportFailed(kJavacFailed, ExportCause::ProgramFailed, source,
+                        "javac failed with status " + std::to_string(status));
+  return 0;
 }
 
 void BuildJavaSource116(LocaleObject locale, const std::string& name, std::string& text) {

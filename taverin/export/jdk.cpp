@@ -56,7 +56,9 @@ int GetCurrentJDKVersion() {
   if (!tmp) return kJdk116;
 
   // "java -version" reports on its error stream; it goes to a private file
-  // of our own rather than a fixed name another process could plant.
+  // of our own rather than a fixed name another process could plant. A
+  // run killed while java ran left its file behind.
+  hostRemoveTempLeftovers(tmp, "taverin");
   std::string tempPath;
   if (hostCreateTempFile(tmp, "taverin", &tempPath) != kKernelOk) return kJdk116;
 

@@ -1,6 +1,9 @@
 #include <cstdio>
+#include <string>
 
+#include "host/kernel/settings.h"
 #include "host/locale/locale.h"
+#include "taverin/export/report.h"
 #include "taverin/export/writers.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
@@ -48,10 +51,23 @@ char* AsciiItem(LocaleDataHandle data, int item, char* buffer) {
 }
 
 int WriteIntlWin(int16_t target, const char* name) {
-  LocaleObject locale = nullptr;
-  if (openLocale(name ? name : "", &locale) != 0) return 0;
-  LocaleDataHandle data = localeDataHandle(locale);
+  ClearExportReport();
   const char* app = target == 1 ? "VX_National" : "VX_Default_National";
+  const std::string profile = hostRoot() + "/profile.db";
+  LocaleObject locale = nullptr;
+  if (openLocale(name ? name : "", &locale) != 0)
+    return ExportFailed(0, ExportCause::NoLocale, profile,
+                        std::string(app) + " not written: the locale " + ShownLocaleName(name) +
+                            " cannot be opened");
+  // One transaction for the application: a reader never meets the keys of
+  // two locales written by two runs at once.
+  if (beginProfileWrites(kUserProfile) == 0) {
+    closeLocale(locale);
+    return ExportFailed(0, ExportCause::WriteFailed, profile,
+                        std::string(app) + " not written: the profile cannot be written, or "
+                                           "another process holds it locked");
+  }
+  LocaleDataHandle data = localeDataHandle(locale);
   auto number = [data](int item) {
     return static_cast<int16_t>(localeItemTable.peekLocaleNumber(data, item));
   };
@@ -91,6 +107,13 @@ int WriteIntlWin(int16_t target, const char* name) {
              0 &&
          ok;
 
+  bool committed = endProfileWrites(kUserProfile) != 0;
   closeLocale(locale);
-  return ok ? 1 : 0;
+  if (!committed)
+    return ExportFailed(0, ExportCause::WriteFailed, profile,
+                        std::string(app) + " not written: the profile cannot be written");
+  if (!ok)
+    return ExportFailed(0, ExportCause::WriteFailed, profile,
+                        std::string(app) + ": some values cannot be written");
+  return 1;
 }

@@ -12,9 +12,9 @@ int ExportSettings(const ExportCall& call) {
     // The command line: WIN.INI first, then the profile; no default.loc.
     // Every step runs, whatever the one before gave.
     RenewDisplayConverter();
-    if (WriteIntlWinIni(name) != 0) failed = 1;
-    if (WriteIntlWin(1, name) == 0) failed = 1;
-    if (WriteIntlWin(2, name) == 0) failed = 1;
+    if (WriteIntlWinIni(name) != 0) failed = PrintExportFailure();
+    if (WriteIntlWin(1, name) == 0) failed = PrintExportFailure();
+    if (WriteIntlWin(2, name) == 0) failed = PrintExportFailure();
     return failed;
   }
   // The window: the profile, default.loc, then WIN.INI, whose result the

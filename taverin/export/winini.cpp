@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "host/kernel/kernel.h"
+#include "host/kernel/settings.h"
 #include "host/locale/locale.h"
 #include "host/profile/profile.h"
 #include "taverin/convert/convert.h"
+#include "taverin/export/report.h"
 #include "taverin/export/writers.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
@@ -109,23 +111,44 @@ struct Section {
   std::string body;
 };
 
-bool findSection(HFILE file, uint64_t size, Section* section) {
+bool findSection(HFILE file, uint64_t size, Section* section, bool* failed) {
   std::string chunk;
-  bool failed = false;
-  uint64_t header = findInFile(file, size, 0, "[intl]", chunk, &failed);
-  if (header == kNotFound && !failed) header = findInFile(file, size, 0, "[Intl]", chunk, &failed);
-  if (header == kNotFound || failed) return false;
+  *failed = false;
+  uint64_t header = findInFile(file, size, 0, "[intl]", chunk, failed);
+  if (header == kNotFound && !*failed) header = findInFile(file, size, 0, "[Intl]", chunk, failed);
+  if (header == kNotFound || *failed) return false;
   // Only a header line of its own, ended by CR LF, is rewritten.
   std::string end;
-  if (header + 8 > size || !readRange(file, header + 6, header + 8, &end) || end != "\r\n")
+  if (header + 8 > size) return false;
+  if (!readRange(file, header + 6, header + 8, &end)) {
+    *failed = true;
     return false;
+  }
+  if (end != "\r\n") return false;
   section->bodyStart = header + 8;
   // The search starts at the header's own line end, so that an empty
   // section (a blank line right after the header) stays empty.
-  uint64_t blank = findInFile(file, size, header + 6, "\r\n\r\n", chunk, &failed);
-  if (failed) return false;
+  uint64_t blank = findInFile(file, size, header + 6, "\r\n\r\n", chunk, failed);
+  if (*failed) return false;
   section->bodyEnd = blank == kNotFound ? size : blank + 2;
-  return readRange(file, section->bodyStart, section->bodyEnd, &section->body);
+  *failed = !readRange(file, section->bodyStart, section->bodyEnd, &section->body);
+  return !*failed;
+}
+
+// Why the file could not be opened or rewritten, from the kernel's code.
+std::string fileReason(uint32_t rc, bool writing) {
+  switch (rc) {
+    case kKernelFileNotFound: return "does not exist";
+    case kKernelPathNotFound: return "its folder does not exist";
+    case kKernelAccessDenied:
+      return writing ? "may not be written: it is read-only (its owner's write bit is clear) "
+                       "or not a regular file"
+                     : "may not be read, or is not a regular file (a folder, FIFO or device)";
+    case kKernelNoMemory: return "is too large to be rewritten in the memory there is";
+    case kKernelReadFault: return "cannot be read";
+    default: return "cannot be written (a full disk, or another run changed it meanwhile); "
+                    "it is as it was";
+  }
 }
 
 // When the symbol cannot be written at all, consumers are better served by
@@ -151,30 +174,41 @@ void currencyFallback(LocaleObject locale, Converter converter, const UniChar* s
 }  // namespace
 
 int WriteIntlWinIni(const char* name) {
+  ClearExportReport();
   char dir[260];
   if (queryProfileString(kUserProfile, "VX_INSTALL", "WINHSP_LOCATION", nullptr, dir, sizeof dir) ==
       0)
-    return 1;
+    return ExportFailed(1, ExportCause::NoFile, hostRoot() + "/profile.db",
+                        "names no folder of WIN.INI (VX_INSTALL, WINHSP_LOCATION)");
   std::string path = std::string(dir) + "\\WIN.INI";
+  const std::string shown = hostPath(path.c_str());
 
   // The file is not held whole: the part before and after the section is
   // copied from it by the host as the new file is written.
   HFILE file = kNoFile;
-  if (hostOpenFile(path.c_str(), &file, kOpenIfExists | kFailIfNew,
-                   kAccessRead | kShareDenyNone | kNoInherit | kFailOnError) != 0)
-    return 1;
+  if (uint32_t rc = hostOpenFile(path.c_str(), &file, kOpenIfExists | kFailIfNew,
+                                 kAccessRead | kShareDenyNone | kNoInherit | kFailOnError);
+      rc != 0)
+    return ExportFailed(1, rc == kKernelAccessDenied ? ExportCause::FileRefused : ExportCause::NoFile,
+                        shown, fileReason(rc, false));
   uint64_t size = 0;
   Section section;
-  if (hostFileSize(file, &size) != 0 || size == 0 || !findSection(file, size, &section)) {
+  bool readFailed = false;
+  if (hostFileSize(file, &size) != 0 || size == 0 ||
+      !findSection(file, size, &section, &readFailed)) {
     hostCloseFile(file);
-    return 1;
+    if (readFailed || size == 0)
+      return ExportFailed(1, ExportCause::FileRefused, shown, size == 0 ? "is empty" : "cannot be read");
+    return ExportFailed(1, ExportCause::FileRefused, shown,
+                        "has no [intl] section: no line \"[intl]\" (or \"[Intl]\") ended by CR LF");
   }
   std::string_view body(section.body);
 
   LocaleObject locale = nullptr;
   if (openLocale(name ? name : "", &locale) != 0) {
     hostCloseFile(file);
-    return 1;
+    return ExportFailed(1, ExportCause::NoLocale, shown,
+                        "the locale " + ShownLocaleName(name) + " cannot be opened; the file is as it was");
   }
   int32_t codepage = 0;
   queryLocaleValue(locale, WinCodepage, &codepage);
@@ -184,7 +218,9 @@ int WriteIntlWinIni(const char* name) {
   if (createConverter(converterName, &converter) != 0 || !converter) {
     closeLocale(locale);
     hostCloseFile(file);
-    return 1;
+    return ExportFailed(1, ExportCause::WriteFailed, shown,
+                        "no converter for the locale's Windows code page " +
+                            std::to_string(codepage) + "; the file is as it was");
   }
 
   std::string text;
@@ -214,5 +250,8 @@ int WriteIntlWinIni(const char* name) {
   };
   uint32_t rc = hostRewriteFile(path.c_str(), file, pieces, 3);
   hostCloseFile(file);
-  return rc == 0 ? 0 : 1;
+  if (rc != 0)
+    return ExportFailed(1, rc == kKernelAccessDenied ? ExportCause::FileRefused : ExportCause::WriteFailed,
+                        shown, fileReason(rc, true));
+  return 0;
 }

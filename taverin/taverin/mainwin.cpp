@@ -170,12 +170,16 @@ class WindowExport final : public ExportWindow {
 
   void Done(uint32_t message, const std::string (&values)[4], const std::string& details) override {
     Settle();
+    std::string shown = Text(message, values);
+    hostMessageBoxDetails(hostDesktop(), window_, shown.c_str(), "", details.c_str(), message,
+                          kMbOk | kMbHelp | kMbInformation | kMbMoveable);
+  }
+
+  std::string Text(uint32_t message, const std::string (&values)[4]) override {
     char text[1024];
     size_t length = hostLoadString(hmodMRI, message, text, sizeof text);
     text[length] = '\0';
-    std::string shown = Filled(text, values);
-    hostMessageBoxDetails(hostDesktop(), window_, shown.c_str(), "", details.c_str(), message,
-                          kMbOk | kMbHelp | kMbInformation | kMbMoveable);
+    return Filled(text, values);
   }
 
   // Once the export has ended: the icons again, unless a box came first.

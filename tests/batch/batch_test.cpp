@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,7 +61,8 @@ TEST(Batch, AnyOtherArgumentEndsAtOnceWithZero) {
   RunResult run = Taverin({"foo"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "");
+  // Ignored, and said so on one line.
+  EXPECT_EQ(run.err, "taverin: foo: not an action; ignored (taverin --help lists them)\n");
   EXPECT_FALSE(Exists(TestRoot() + "/profile.db"));
   EXPECT_FALSE(Exists(TestRoot() + "/drives"));
 }
@@ -196,13 +198,15 @@ TEST_F(BatchJava, LevelArgumentChoosesTheGenerator) {
     std::vector<std::string> args;
     const char* layout;
     bool detected;
+    const char* err = "";
   } cases[] = {
       {{"-java=de_DE", "-V1.1.4"}, "1.1.4", false},
       {{"-java=de_DE", "-v1.1.6"}, "1.1.6", false},
       {{"-java=de_DE", "-v1.1.6 "}, "1.1.4", false},
       {{"-java=de_DE", "-v1.1.5"}, "1.1.4", false},
       {{"-java=de_DE"}, "1.1.6", true},
-      {{"-JAVA=de_DE", "foo"}, "1.1.6", true},
+      {{"-JAVA=de_DE", "foo"}, "1.1.6", true,
+       "taverin: foo: not an action; ignored (taverin --help lists them)\n"},
   };
   for (const Case& c : cases) {
     Reset();
@@ -211,7 +215,8 @@ TEST_F(BatchJava, LevelArgumentChoosesTheGenerator) {
     EXPECT_EQ(run.status, 0) << what;
     EXPECT_EQ(Layout(), c.layout) << what;
     EXPECT_EQ(Detected(), c.detected) << what;
-    EXPECT_EQ(run.out + run.err, "") << what;
+    EXPECT_EQ(run.out, "") << what;
+    EXPECT_EQ(run.err, c.err) << what;
   }
 }
 
@@ -227,4 +232,108 @@ TEST_F(BatchJava, LevelCarriesOverAndEachJavaActionCompiles) {
   EXPECT_EQ(Taverin({"-java=de_DE", "-v1.1.6", "-java=de_DE", "-vX"}, env_).status, 0);
   EXPECT_EQ(Layout(), "1.1.6");
   EXPECT_FALSE(Detected());
+}
+
+// Every failed step writes one line on standard error: the file it
+// concerns and why; the status stays 1, and the file stays as it was.
+TEST(Batch, EachFailureNamesItsFileAndReason) {
+  Profile("VX_INSTALL", "WINHSP_LOCATION");  // first use: WIN.INI is made
+  const std::string ini = WinIniPath(), profile = TestRoot() + "/profile.db";
+  const std::string noSection = "[windows]\r\nload=\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::string arg;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"read-only", [&] { chmod(ini.c_str(), 0444); }, "-ini=de_DE",
+       {ini + ": may not be written: it is read-only (its owner's write bit is clear) or not a "
+              "regular file"}},
+      {"FIFO", [&] { unlink(ini.c_str()); mkfifo(ini.c_str(), 0644); }, "-ini=de_DE",
+       {ini + ": may not be read, or is not a regular file (a folder, FIFO or device)"}},
+      {"no [intl]", [&] { WriteFile(ini, noSection); }, "-ini=de_DE",
+       {ini + ": has no [intl] section: no line \"[intl]\" (or \"[Intl]\") ended by CR LF"}},
+      {"empty", [&] { WriteFile(ini, ""); }, "-ini=de_DE", {ini + ": is empty"}},
+      {"missing", [&] { unlink(ini.c_str()); }, "-ini=de_DE", {ini + ": does not exist"}},
+      {"unknown locale", [] {}, "-ini=xx_YY",
+       {ini + ": the locale xx_YY cannot be opened; the file is as it was",
+        profile + ": VX_National not written: the locale xx_YY cannot be opened",
+        profile + ": VX_Default_National not written: the locale xx_YY cannot be opened"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink(ini.c_str());
+    WriteFile(ini, "[intl]\r\niDate=9\r\n\r\n");
+    c.prepare();
+    struct stat before {};
+    lstat(ini.c_str(), &before);
+    std::string content = S_ISREG(before.st_mode) ? ReadFile(ini) : "";
+    RunResult run = Taverin({c.arg});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    std::string want;
+    for (const std::string& line : c.lines) want += "taverin: " + line + "\n";
+    EXPECT_EQ(run.err, want);
+    struct stat after {};
+    lstat(ini.c_str(), &after);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (S_ISREG(after.st_mode)) {
+      EXPECT_EQ(ReadFile(ini), content);
+    }
+    chmod(ini.c_str(), 0644);
+    unlink(ini.c_str());
+  }
+}
+
+TEST(Batch, HelpPrintsTheUsageAndTheRestIsSaidToBeIgnored) {
+  for (const char* help : {"--help", "-h"}) {
+    RunResult run = Taverin({help});
+    EXPECT_EQ(run.status, 0) << help;
+    EXPECT_EQ(run.out.rfind("Usage: taverin [action]...\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("  -ini[=locale] "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  -localedef[=locale] "), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "") << help;
+  }
+  // A typo runs nothing and keeps status 0, but is seen; a level argument
+  // belongs to the -java before it only.
+  RunResult run = Taverin({"-localdef=de_DE", "-v1.1.6", "-HELP"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "taverin: -localdef=de_DE: not an action; ignored (taverin --help lists them)\n"
+            "taverin: -v1.1.6: not an action; ignored (taverin --help lists them)\n"
+            "taverin: -HELP: not an action; ignored (taverin --help lists them)\n");
+  EXPECT_FALSE(Exists(TestRoot() + "/locales"));
+}
+
+TEST_F(BatchJava, EachFailureNamesItsFileAndReason) {
+  const std::string source = lib_ + "/java/text/resources/LocaleElements_de_DE.java";
+  struct Case {
+    const char* name;
+    Env env;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"no classes.zip", {{"LIB", TestRoot() + "/nowhere"}}, {"-java=de_DE", "-v1.1.6"},
+       "taverin: classes.zip: not found in the current folder nor in the folders LIB names\n"},
+      {"no javac", {{"PATH", TestRoot() + "/nowhere"}}, {"-java=de_DE", "-v1.1.6"},
+       "taverin: javac: not found on PATH\n"},
+      {"javac fails", {{"FAIL", "2"}}, {"-java=de_DE", "-v1.1.6"},
+       "LocaleElements_de_DE.java:1: error: broken\n"
+       "taverin: " + source + ": javac failed with status 2\n"},
+      {"a name that is no class name", {}, {"-java=de-DE", "-v1.1.6"},
+       "taverin: de-DE: a Java class name may hold only ASCII letters, digits and \"_\"\n"},
+  };
+  Script("javac", "echo \"$@\" >> '" + TestRoot() +
+                      "/javac.args'\n[ -z \"$FAIL\" ] || { echo "
+                      "'LocaleElements_de_DE.java:1: error: broken' >&2; exit \"$FAIL\"; }\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Env env = env_;
+    for (const auto& [k, v] : c.env) env[k] = v;
+    RunResult run = Taverin(c.args, env);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
 }

@@ -22,13 +22,26 @@ namespace {
 std::string tempDir;
 int rootCount = 0;
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-  chmod(path, 0700);
+// Clean-up never follows a link: a test root's links lead out of it (drive
+// C's language folders to the staged modules), and a chmod through one
+// would change what other users read.
+int openEntry(const char* path, const struct stat*, int type, struct FTW*) {
+  if (type == FTW_D || type == FTW_DNR) chmod(path, 0700);
+  return 0;
+}
+
+int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
+  if (type != FTW_SL && type != FTW_SLN) chmod(path, 0700);
   remove(path);
   return 0;
 }
 
 }  // namespace
+
+void RemoveTestTree(const std::string& dir) {
+  nftw(dir.c_str(), openEntry, 16, FTW_PHYS);
+  nftw(dir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
 
 std::string NewRoot(const std::string& name) {
   std::string dir = tempDir + "/" + name + "-" + std::to_string(++rootCount);
@@ -147,6 +160,6 @@ int main(int argc, char** argv) {
   setenv("TAVERIN_HOST", own.c_str(), 1);
   testing::InitGoogleTest(&argc, argv);
   int rc = RUN_ALL_TESTS();
-  nftw(dir, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  RemoveTestTree(dir);
   return rc;
 }

@@ -20,6 +20,9 @@ struct RunResult {
   std::string out, err;
 };
 
+// Removes dir and everything below it, whatever its modes; a link is
+// removed, never followed.
+void RemoveTestTree(const std::string& dir);
 // A new, empty host root.
 std::string NewRoot(const std::string& name);
 // Runs program with args on root, in this process's environment without its

@@ -1,5 +1,8 @@
 // The main window's commands: delete, make default, Java without a locale,
 // the context menu's remembered record, drag, and the error box's help.
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -265,5 +268,76 @@ TEST(Commands, HelpCommandsShowTheirPanels) {
   EXPECT_NE(shown[4].find("panel 5010"), std::string::npos) << shown[4];
   ShutDownInteractive();
 }
+
+// The Java command's failure box names the cause in its details, in the
+// module's language, with javac's own messages after it.
+struct JavaLanguage {
+  const char* locale;
+  const char* noZip;
+  const char* noJavac;
+  const char* compile;
+};
+
+std::ostream& operator<<(std::ostream& out, const JavaLanguage& l) { return out << l.locale; }
+
+class JavaFailure : public ::testing::TestWithParam<JavaLanguage> {};
+
+TEST_P(JavaFailure, BoxNamesTheCause) {
+  const JavaLanguage& language = GetParam();
+  {
+    HostRoot root(language.locale);
+    const std::string lib = root.dir + "/jdk/lib", bin = root.dir + "/jdk/bin";
+    const std::string none = root.dir + "/nothing";
+    for (const std::string& d : {root.dir + "/jdk", lib, bin, none}) mkdir(d.c_str(), 0755);
+    guitest::WriteFile(lib + "/classes.zip", "");
+    guitest::WriteFile(bin + "/javac",
+                       "#!/bin/sh\necho \"$1:1: error: cannot find symbol\" >&2\nexit 1\n");
+    chmod((bin + "/javac").c_str(), 0755);
+    const std::string source = lib + "/java/text/resources/LocaleElements_mine.java";
+    const char* oldPath = getenv("PATH");
+    const std::string savedPath = oldPath != nullptr ? oldPath : "";
+    unsetenv("TMP");
+    MakeUser(u"mine", u"de_DE");
+    StartInteractive();
+    struct Case {
+      std::string lib, path;
+      std::vector<std::string> details;
+    } cases[] = {
+        {none, bin, {std::string("details=") + language.noZip}},
+        {lib, none, {std::string("details=") + language.noJavac}},
+        {lib, bin,
+         {std::string("details=") + language.compile + source,
+          source + ":1: error: cannot find symbol"}},
+    };
+    for (const Case& c : cases) {
+      setenv("LIB", c.lib.c_str(), 1);
+      setenv("PATH", c.path.c_str(), 1);
+      Select("mine");
+      Command(kCmdJava);
+    }
+    setenv("PATH", savedPath.c_str(), 1);
+    unsetenv("LIB");
+    auto boxes = root.Boxes();
+    ASSERT_EQ(boxes.size(), 3u) << Joined(boxes);
+    for (size_t i = 0; i < 3; ++i) {
+      std::vector<std::string> want{"id=3027", "TAVERIN 030", "icon=error"};
+      want.insert(want.end(), cases[i].details.begin(), cases[i].details.end());
+      EXPECT_TRUE(AnyLineHas({boxes[i]}, want)) << boxes[i];
+    }
+    EXPECT_TRUE(hostIsWindowVisible(hwndFrame));
+    ShutDownInteractive();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, JavaFailure,
+    ::testing::Values(
+        JavaLanguage{"en_US.UTF-8", "No classes.zip was found",
+                     "The Java compiler javac was not found on your PATH", "javac could not compile "},
+        JavaLanguage{"de_DE.UTF-8", "Es wurde keine classes.zip gefunden",
+                     "Der Java-Compiler javac wurde über Ihren PATH nicht gefunden", "javac konnte "}),
+    [](const ::testing::TestParamInfo<JavaLanguage>& info) {
+      return std::string(info.param.locale).substr(0, 2);
+    });
 
 }  // namespace

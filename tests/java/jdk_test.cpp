@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -99,6 +100,39 @@ TEST_F(JdkDetection, TheTemporaryFileIsPrivateAndNew) {
   std::string name = std::filesystem::path(ReadFile(bin + "/name.txt")).filename().string();
   EXPECT_EQ(name.rfind("taverin", 0), 0u) << name;
   EXPECT_EQ(ReadFile(tmp + "/taverin.tmp"), "1.1.6");
+}
+
+// A run killed while java ran left its temporary file; the next detection
+// removes it, and nothing else in TMP however its name begins.
+TEST_F(JdkDetection, TheNextRunRemovesAKilledRunsTemporaryFile) {
+  FakeJava("java version \"1.1.4\"\n");
+  struct Leftover {
+    const char* name;
+    int age;
+    bool removed;
+  } leftovers[] = {
+      {"taverin0123456789ab.tmp", 120, true},
+      {"taverina1b2c3d4e5f6.tmp", 7200, true},
+      {"taverin0123456789ac.tmp", 5, false},    // a detection going on now
+      {"taverin.tmp", 7200, false},             // not a name of ours
+      {"taverin0123456789ab.tmp.x", 7200, false},
+      {"taverin-test-0123456789ab.tmp", 7200, false},
+      {"taverinxyz456789abcd.tmp", 7200, false},
+  };
+  for (const Leftover& l : leftovers) {
+    WriteFile(tmp + "/" + l.name, "java version \"1.1.6\"");
+    auto when = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(l.age);
+    std::filesystem::last_write_time(tmp + "/" + l.name, when);
+  }
+  // A folder of that form is someone else's: never removed.
+  std::filesystem::create_directory(tmp + "/taverin0123456789ad.tmp");
+  std::filesystem::last_write_time(tmp + "/taverin0123456789ad.tmp",
+                                   std::filesystem::file_time_type::clock::now() -
+                                       std::chrono::hours(2));
+  EXPECT_EQ(GetCurrentJDKVersion(), 1104);
+  for (const Leftover& l : leftovers)
+    EXPECT_EQ(!std::filesystem::exists(tmp + "/" + l.name), l.removed) << l.name;
+  EXPECT_TRUE(std::filesystem::is_directory(tmp + "/taverin0123456789ad.tmp"));
 }
 
 TEST(JavaEscapes, EscapesEveryUnitOnItsOwn) {

@@ -10,6 +10,8 @@
 //   make-commit NAME SOURCE       makes NAME and commits
 //   make NAME SOURCE N VALUE      makes NAME with item N set to VALUE ("\n"
 //                                 and "\r" as such) and commits
+//   root                          the host root the environment names, not
+//                                 made and not started on
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "host/kernel/lifecycle.h"
+#include "host/kernel/settings.h"
 #include "host/locale/locale.h"
 #include "host/locale/locale_internal.h"
 #include "host/profile/profile.h"
@@ -107,6 +110,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && strcmp(argv[1], "root") == 0) return puts(hostEnvironmentRoot().c_str()) < 0;
   hostStart();
   int status = Run(argc, argv);
   hostEnd();

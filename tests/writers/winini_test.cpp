@@ -103,6 +103,12 @@ TEST(WinIni, RewritesOnlyTheSectionBody) {
        {{"sCountry", "Z"}}},
       {"last value without line end", "[intl]\r\n", "sCountry=End", "", {{"sCountry", "End"}}},
       {"empty section", "[intl]\r\n", "", "\r\n[fonts]\r\nx=1\r\n\r\n", {}},
+      // Kept as the format has always had it: the header is found anywhere,
+      // and a kept key as plain text.
+      {"[intl] inside a value line is the header", "[windows]\r\nnote=see [intl]\r\n",
+       "iDate=5\r\n", "\r\n[intl]\r\nsCountry=Real\r\n\r\n", {}},
+      {"xsLanguage= counts as sLanguage", "[intl]\r\n", "xsLanguage=old\r\n", "\r\n",
+       {{"sLanguage", "old"}}},
   };
   FreshBlock();
   for (const Case& c : cases) {
