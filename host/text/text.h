@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 using UniChar = char16_t;
 
@@ -78,6 +79,14 @@ int convertStringFromUcsBelow(Converter converter, const UniChar* source, char* 
 uint32_t converterCodepage(Converter converter);
 // What converterNameForCodepage puts before the number ("IBM-850").
 inline constexpr UniChar kCodepageConverterPrefix[] = u"IBM-";
+
+// The process's code pages: the current one (from the setting "codepage",
+// else the Linux codeset), then the prepared ones; at most size bytes of
+// 4-byte entries; *stored receives the bytes stored.
+uint32_t hostQueryCodepages(uint32_t* codepages, size_t size, size_t* stored);
+uint32_t hostProcessCodepage();
+// The ICU name of a code page number ("UTF-8" for 1208), empty if unknown.
+std::string hostCodepageName(uint32_t codepage);
 
 // UCS-2 strings.
 size_t uniStrlen(const UniChar* s);

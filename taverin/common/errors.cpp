@@ -5,10 +5,6 @@
 #include <iterator>
 #include <cstring>
 
-#include "host/window/window.h"
-#include "taverin/common/globals.h"
-#include "taverin/common/shell.h"
-
 namespace {
 
 using enum ErrorOwner;
@@ -143,26 +139,4 @@ const ErrorEntry& ErrorEntryOf(ErrorSite site) {
 
 void ErrorLocationCode(ErrorSite site, char* code) {
   snprintf(code, 12, "TAVERIN %03d", static_cast<int>(site));
-}
-
-void ReportResourceModuleMissing() {
-  // The module's name and the start-up's first code: no message string can
-  // be loaded without the module.
-  char text[32];
-  snprintf(text, sizeof text, "%s ", kResourceModuleFile);
-  ErrorLocationCode(ErrorSite::BufferAllocation, text + strlen(text));
-  hostMessageBox(hostDesktop(), hostDesktop(), text, nullptr, 0, kMbOk | kMbError | kMbMoveable);
-  EndProgram();
-}
-
-void ReportError(ErrorSite site, HWIN caller, const char* details) {
-  const ErrorEntry& entry = ErrorEntryOf(site);
-  char code[12];
-  ErrorLocationCode(site, code);
-  HWIN owner = caller;
-  if (entry.owner == ErrorOwner::Desktop) owner = hostDesktop();
-  if (entry.owner == ErrorOwner::Client) owner = hwndClient;
-  DisplayError(entry.message, code, owner, details);
-  if (entry.then == ErrorThen::RestartClock) RestartClockTimer();
-  if (entry.then == ErrorThen::Fatal) EndProgram();
 }

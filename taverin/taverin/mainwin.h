@@ -10,7 +10,7 @@
 #include "host/window/window.h"
 #include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
-#include "taverin/common/shell.h"
+#include "taverin/shell/shell.h"
 #include "taverin/export/exports.h"
 
 constexpr char kClientClass[] = "TaverinWindow";
@@ -53,6 +53,8 @@ enum : uint32_t {
 };
 
 // ---- Start-up, error reporting, shutdown ----------------------------------
+// The interactive program; returns its exit status.
+int RunInteractive();
 // Steps 1 to 16 of the start-up: probes the host, loads the resource module,
 // the lists and the main window, sets up help and fills the container. Ends
 // the process (EndProgram) on a fatal failure.

@@ -115,24 +115,11 @@ void CreateLocale(HWIN dialog) {
   hostDismissDialog(dialog, kDidOk);
   if (!inserted || created == nullptr) return;
 
-  // The new locale opens in the notebook on its first page.
-  CreateNotebook();
-  LocaleObject locale = nullptr;
-  if (openLocale(newName, &locale) != kLocaleOk) {
-    ReportError(ErrorSite::NewLocaleOpen, dialog);
-    return;
-  }
-  if (SwitchDisplayConverter(locale) != 0) ReportError(ErrorSite::NewLocaleConverter, dialog);
-  // The queue's code page only: an error box returns it to vxCodepage.
-  hostSetQueueCodepage(hmq, LocaleCodepage(locale));
-  SetFont(locale);
-  noteBookInit = 0;
-  if (BackupCurrentLocale(locale) != 0) ReportError(ErrorSite::NewLocaleBackup, dialog);
-  ReadNotebook(locale, created);
-  hostNotebookTurnTo(hwndNotebook, hostNotebookQueryPage(hwndNotebook, kPageFirst));
-  hostShowWindow(hwndLocaleNotebook, true);
-  hostSetFocus(hwndLocaleNotebook);
-  closeLocale(locale);
+  // The new locale opens in the notebook on its first page. The queue's
+  // code page only: an error box returns it to vxCodepage.
+  OpenLocaleInNotebook(dialog, newName,
+                       {ErrorSite::NewLocaleOpen, ErrorSite::NewLocaleConverter,
+                        ErrorSite::NewLocaleBackup, false, created, NotebookShow::FirstPage});
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "host/kernel/lifecycle.h"
 #include "host/locale/locale.h"
 #include "host/window/window.h"
-#include "taverin/taverin/batch.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
 #include "taverin/taverin/mainwin.h"

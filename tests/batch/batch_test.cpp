@@ -18,7 +18,7 @@
 #include "host/kernel/kernel.h"
 #include "host/profile/profile.h"
 #include "host/kernel/settings.h"
-#include "taverin/taverin/batch.h"
+#include "taverin/batch/batch.h"
 #include "tests/support/child_env.h"
 #include "tests/support/winini.h"
 #include "tests/writers/host_env.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "tests/window/fixture.h"
 
 using namespace wintest;
 

@@ -1,4 +1,4 @@
-#include "taverin/taverin/batch.h"
+#include "taverin/batch/batch.h"
 
 #include <strings.h>
 
