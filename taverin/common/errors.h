@@ -8,7 +8,7 @@
 
 #include "host/window/window.h"
 
-// Location codes "TAVERIN 001" to "TAVERIN 082"; each value is its number.
+// Location codes "TAVERIN 001" and up; each value is its number.
 // Code 001 also ends the literal box of a missing resource module
 // (ReportResourceModuleMissing).
 enum class ErrorSite : uint8_t {
@@ -103,6 +103,8 @@ enum class ErrorSite : uint8_t {
   GlibcSources = 80,
   GlibcWrite = 81,
   GlibcCompile = 82,
+  // restoring the changes a crashed window left
+  RecoveryCommit = 86,
 };
 
 // Who owns an entry's box.

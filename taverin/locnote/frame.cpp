@@ -77,6 +77,12 @@ std::vector<std::pair<HWIN, WindowProc>>& SubclassedControls() {
   return controls;
 }
 
+// The recovery journal of the edits goes to disk once a second at most:
+// every edit is in it at once, and this puts it beyond a crash of the
+// machine within about a second.
+constexpr uint32_t kJournalTimer = 2;
+constexpr uint32_t kJournalPeriodMs = 1000;
+
 void StartClock(HWIN timePage) {
   if (timePage != nullptr) hostStartTimer(hab, timePage, kClockTimer, kClockPeriodMs);
 }
@@ -116,7 +122,7 @@ void Default() {
 }
 
 void CloseNotebook(HWIN frame) {
-  if (commitUserLocales() != kLocaleOk) ReportError(ErrorSite::NotebookCommit, frame);
+  if (CommitUserLocalesAsking(frame) != kLocaleOk) ReportError(ErrorSite::NotebookCommit, frame);
   hostDismissDialog(frame, 0);
   noteBookInit = 0;
 }
@@ -150,6 +156,7 @@ void CreateNotebook() {
         hostLoadDialog(hwndNotebook, hwndNotebook, page.proc, hmodMRI, page.dialogId);
     if (page.dialogId == kDlgTimePage) StartClock(notebookPages[i]);
   }
+  hostStartTimer(hab, hwndLocaleNotebook, kJournalTimer, kJournalPeriodMs);
 
   const char* tab = tabTexts;
   const char* status = statusTexts;
@@ -167,6 +174,7 @@ void CreateNotebook() {
 
 void DestroyNotebook() {
   if (hwndTime2Win != nullptr) hostStopTimer(hab, hwndTime2Win, kClockTimer);
+  if (hwndLocaleNotebook != nullptr) hostStopTimer(hab, hwndLocaleNotebook, kJournalTimer);
   HWIN frame = hwndLocaleNotebook;
   hwndLocaleNotebook = hwndNotebook = nullptr;
   for (HWIN& page : notebookPages) page = nullptr;
@@ -369,6 +377,9 @@ MsgResult LocaleNotebookDlgProc(HWIN frame, uint32_t msg, MsgParam p1, MsgParam 
       return 0;
     case kMsgClose:
       CloseNotebook(frame);
+      return 0;
+    case kMsgTimer:
+      if (p1 == kJournalTimer) syncLocaleJournal();
       return 0;
     default:
       return hostDefDialogProc(frame, msg, p1, p2);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/locale/locale.h"
+#include "taverin/convert/convert.h"
 #include "taverin/export/localedef.h"
 #include "taverin/export/writers.h"
 #include "taverin/common/globals.h"
@@ -35,6 +36,41 @@ int MakeGlibcLocale(const char* name) {
   return rc;
 }
 
+// Before an export of the locale name: a locale database that is there but
+// cannot be read fails the action with a line naming the file and the
+// reason, since exporting the system locale in the user locale's place
+// would drop the user's edits. Edits that an open window holds unsaved are
+// mentioned: the saved values are what is exported.
+bool MayExport(const char* name) {
+  LocaleObject locale = nullptr;
+  int rc = openLocale(name, &locale);
+  char why[1024];
+  if (checkUserLocales(why, sizeof why) != kLocaleOk) {
+    if (rc == kLocaleOk) closeLocale(locale);
+    fprintf(stderr, "taverin: cannot read the locale database %s; nothing is exported\n", why);
+    return false;
+  }
+  if (rc != kLocaleOk) return true;  // the action itself fails on a name of no locale
+  UniChar* shown = nullptr;
+  int32_t held = 0;
+  if (queryLocaleName(locale, &shown) == kLocaleOk && shown != nullptr &&
+      queryUncommittedElsewhere(shown, &held) == kLocaleOk && held != 0) {
+    Converter converter = nullptr;
+    char text[4 * kMaxLocaleName + 1] = "";
+    if (createConverter("@path=no", &converter) == kLocaleOk) {
+      ConvertFromUni(converter, shown, text, sizeof text, static_cast<int>(uniStrlen(shown)), 0,
+                     nullptr);
+      freeConverter(converter);
+    }
+    fprintf(stderr,
+            "taverin: %s has unsaved edits in an open window; its saved values are exported\n",
+            text);
+  }
+  if (shown != nullptr) freeHostMemory(shown);
+  closeLocale(locale);
+  return true;
+}
+
 }  // namespace
 
 int RunBatch(int argc, char** argv) {
@@ -47,12 +83,20 @@ int RunBatch(int argc, char** argv) {
     char* arg = argv[i];
     if (strncasecmp(arg, "-ini", 4) == 0) {
       if (arg[4] == '=') name = arg + 5;
+      if (!MayExport(name)) {
+        failed = 1;
+        continue;
+      }
       RenewDisplayConverter();
       if (WriteIntlWinIni(name) != 0) failed = 1;
       if (WriteIntlWin(1, name) == 0) failed = 1;
       if (WriteIntlWin(2, name) == 0) failed = 1;
     } else if (strncasecmp(arg, "-java", 5) == 0) {
       if (arg[5] == '=') name = arg + 6;
+      if (!MayExport(name)) {
+        failed = 1;
+        continue;
+      }
       RenewDisplayConverter();
       const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
       if (!next || strncasecmp(next, "-v", 2) != 0)
@@ -67,7 +111,7 @@ int RunBatch(int argc, char** argv) {
       displayConverter = nullptr;
     } else if (strncasecmp(arg, "-localedef", 10) == 0) {
       if (arg[10] == '=') name = arg + 11;
-      if (MakeGlibcLocale(name) != 0) failed = 1;
+      if (!MayExport(name) || MakeGlibcLocale(name) != 0) failed = 1;
     }
   }
   return failed;

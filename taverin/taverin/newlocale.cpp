@@ -99,7 +99,7 @@ void CreateLocale(HWIN dialog) {
   }
 
   release();
-  if (commitUserLocales() != kLocaleOk) {
+  if (CommitUserLocalesAsking(dialog) != kLocaleOk) {
     ReportError(ErrorSite::NewLocaleCommit, dialog);
     return;
   }
