@@ -107,6 +107,8 @@ const char kCreateTable[] =
     " key TEXT PRIMARY KEY, name TEXT NOT NULL, items BLOB NOT NULL)"
     " WITHOUT ROWID";
 
+const char kSelectLocale[] = "SELECT name, items FROM user_locale WHERE key = ?1";
+
 void noteDamage(const std::string& why) {
   Store& s = store();
   if (s.damage.empty()) s.damage = dbPath() + ": " + (why.empty() ? "cannot be read" : why);
@@ -143,9 +145,15 @@ sqlite3* database(bool create) {
     return nullptr;
   }
   sqlite3_busy_timeout(db, 5000);
+  // A file with content must be a database with the table as this library
+  // makes it before anything is written to it; an empty one is new.
+  bool made = exists && st.st_size > 0;
+  sqlite3_stmt* probe = nullptr;
+  bool ok = !made || sqlite3_prepare_v2(db, kSelectLocale, -1, &probe, nullptr) == SQLITE_OK;
+  sqlite3_finalize(probe);
   // UTF-16 text (taken only by a new file) spares a conversion per value.
-  bool ok = exec(db, "PRAGMA encoding = 'UTF-16le'") && exec(db, "PRAGMA journal_mode=WAL") &&
-            exec(db, kCreateTable);
+  ok = ok && exec(db, "PRAGMA encoding = 'UTF-16le'") && exec(db, "PRAGMA journal_mode=WAL") &&
+       exec(db, kCreateTable);
   if (!ok) {
     if (exists) noteDamage(db);
     sqlite3_close(db);
@@ -250,8 +258,6 @@ void decodeItems(const unsigned char* p, size_t n, std::array<std::u16string, kS
     at += 2 * static_cast<size_t>(len);
   }
 }
-
-const char kSelectLocale[] = "SELECT name, items FROM user_locale WHERE key = ?1";
 
 enum class Row { Found, Absent, Failed };
 
