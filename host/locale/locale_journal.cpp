@@ -414,7 +414,8 @@ int queryJournalChange(LocaleJournal journal, int locale, int index, int* item,
 int removeJournal(LocaleJournal journal) {
   if (!journal) return kLocaleBadArgument;
   int rc = kLocaleOk;
-  if (stillAt(journal->fd, journal->path) && unlink(journal->path.c_str()) != 0) rc = kLocaleStorage;
+  if (stillAt(journal->fd, journal->path) && unlink(journal->path.c_str()) != 0)
+    rc = kLocaleStorage;
   close(journal->fd);
   delete journal;
   return rc;

@@ -579,7 +579,8 @@ void applyPlans(std::vector<Plan>& plans) {
     }
     std::array<std::u16string, kSlotCount> base = e.base;
     for (int slot = 1; slot < kSlotCount; ++slot) {
-      bool conflict = std::find(plan.conflicts.begin(), plan.conflicts.end(), slot) != plan.conflicts.end();
+      bool conflict =
+          std::find(plan.conflicts.begin(), plan.conflicts.end(), slot) != plan.conflicts.end();
       if (!conflict) base[slot] = plan.row[slot];
       e.data->setValue(slot, std::move(plan.row[slot]));
     }

@@ -45,7 +45,8 @@ void FailStartup(ErrorSite site, const char* details = nullptr) {
 // box's details: never as a database without user locales.
 void FailIfDatabaseUnreadable() {
   char why[1024];
-  if (checkUserLocales(why, sizeof why) != kLocaleOk) FailStartup(ErrorSite::DefaultLocaleMake, why);
+  if (checkUserLocales(why, sizeof why) != kLocaleOk)
+    FailStartup(ErrorSite::DefaultLocaleMake, why);
 }
 
 // The system locale of the default name, for the language alone when the
