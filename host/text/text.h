@@ -29,6 +29,7 @@ enum : int {
   kLocaleBadArgument = 0x20407,
   kLocaleStorage = 0x20408,        // the database could not be read or written
   kLocaleNoConverter = 0x20409,
+  kLocaleConflict = 0x2040A,       // committed, but for items another process changed too
   kLocaleRefuseName = 132110,      // 0x2040E: bad new name, or unknown source
   kLocaleRefuseSystem = 132111,    // 0x2040F: system name made from another locale
 };

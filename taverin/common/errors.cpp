@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -99,6 +99,8 @@ constexpr ErrorEntry kErrors[] = {
     {S::GlibcSources, 3055, Caller, RestartClock},
     {S::GlibcWrite, 3056, Caller, RestartClock},
     {S::GlibcCompile, 3057, Caller, RestartClock},
+    // The restored changes stay uncommitted, in this process's journal.
+    {S::RecoveryCommit, 3009, Client, RestartClock},
     {S::IcuNoSelection, 3151, Caller, RestartClock},
     {S::OutsideName, 3152, Caller, RestartClock},
     {S::OutsideLocale, 3153, Caller, RestartClock},

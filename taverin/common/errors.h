@@ -102,6 +102,8 @@ enum class ErrorSite : uint8_t {
   GlibcSources = 80,
   GlibcWrite = 81,
   GlibcCompile = 82,
+  // restoring the changes a crashed window left
+  RecoveryCommit = 86,
   // making a locale available to programs on ICU and on a JVM
   IcuNoSelection = 105,
   OutsideName = 106,

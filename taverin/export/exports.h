@@ -104,6 +104,12 @@ int ExportIcuBundle(const ExportCall& call);
 // The Java locale-provider jar (Make available to Java programs; -jar) (jar.cpp).
 int ExportProviderJar(const ExportCall& call);
 
+// Before the command line exports a locale: a locale database that is there
+// but cannot be read fails the action with a line naming the file and the
+// reason (false); edits that an open window holds unsaved are mentioned,
+// since the saved values are what is exported.
+bool MayExportLocale(const char* name);
+
 // The command line's conversion object, made afresh for an action: the one
 // it replaces is released first.
 void RenewDisplayConverter();

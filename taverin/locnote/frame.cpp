@@ -73,6 +73,12 @@ std::vector<std::pair<HWIN, WindowProc>>& SubclassedControls() {
   return controls;
 }
 
+// The recovery journal of the edits goes to disk once a second at most:
+// every edit is in it at once, and this puts it beyond a crash of the
+// machine within about a second.
+constexpr uint32_t kJournalTimer = 2;
+constexpr uint32_t kJournalPeriodMs = 1000;
+
 void StartClock(HWIN timePage) {
   if (timePage != nullptr) hostStartTimer(hab, timePage, kClockTimer, kClockPeriodMs);
 }
@@ -157,7 +163,7 @@ void Default() {
 }
 
 void CloseNotebook(HWIN frame) {
-  if (commitUserLocales() != kLocaleOk) ReportError(ErrorSite::NotebookCommit, frame);
+  if (CommitUserLocalesAsking(frame) != kLocaleOk) ReportError(ErrorSite::NotebookCommit, frame);
   hostDismissDialog(frame, 0);
   noteBookInit = 0;
 }
@@ -191,6 +197,7 @@ void CreateNotebook() {
         hostLoadDialog(hwndNotebook, hwndNotebook, page.proc, hmodMRI, page.dialogId);
     if (page.dialogId == kDlgTimePage) StartClock(notebookPages[i]);
   }
+  hostStartTimer(hab, hwndLocaleNotebook, kJournalTimer, kJournalPeriodMs);
 
   const char* tab = tabTexts;
   const char* status = statusTexts;
@@ -208,6 +215,7 @@ void CreateNotebook() {
 
 void DestroyNotebook() {
   if (hwndTime2Win != nullptr) hostStopTimer(hab, hwndTime2Win, kClockTimer);
+  if (hwndLocaleNotebook != nullptr) hostStopTimer(hab, hwndLocaleNotebook, kJournalTimer);
   HWIN frame = hwndLocaleNotebook;
   hwndLocaleNotebook = hwndNotebook = nullptr;
   for (HWIN& page : notebookPages) page = nullptr;
@@ -422,6 +430,9 @@ MsgResult LocaleNotebookDlgProc(HWIN frame, uint32_t msg, MsgParam p1, MsgParam 
       return 0;
     case kMsgClose:
       CloseNotebook(frame);
+      return 0;
+    case kMsgTimer:
+      if (p1 == kJournalTimer) syncLocaleJournal();
       return 0;
     default:
       return hostDefDialogProc(frame, msg, p1, p2);

@@ -144,6 +144,13 @@ int SwitchDisplayConverter(LocaleObject locale);
 // Item 111 as a number, or 0 when it cannot be read.
 uint32_t LocaleCodepage(LocaleObject locale);
 
+// ---- Saving (saving.cpp) -----------------------------------------------------
+// Commits the user locales. An item that another window or program saved
+// with another value since this process read it is put to the user in a box
+// owned by owner (keep this value, or take the saved one), and the commit
+// is made again. The host's result: 0 once everything is saved.
+int CommitUserLocalesAsking(HWIN owner);
+
 // ---- Country page (country.cpp) --------------------------------------------
 MsgResult CountryWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2);
 void ReadCountryPage(LocaleObject locale);

@@ -69,7 +69,7 @@ void DeleteLocale(HWIN window) {
       hostShowWindow(hwndLocaleNotebook, false);
   }
 
-  if (commitUserLocales() != kLocaleOk) {
+  if (CommitUserLocalesAsking(window) != kLocaleOk) {
     ReportError(ErrorSite::DeleteCommit, window);
     return;
   }

@@ -22,6 +22,7 @@ enum : uint32_t {
   kStrMainTitle = 3000,
   kStrHelpTitle = 3025,
   kStrLastDeleted = 3028,
+  kStrRestoreChanges = 3031,
   kMenuBar = 507,
   kMenuPopup = 500,
   kDlgNewLocale = 112,
@@ -77,6 +78,12 @@ int FillInRecord(ContainerRecord* record, const UniChar* name);  // 0 ok, 1 fail
 ContainerRecord* getContainerRecord();
 void SetContainerView(uint32_t view);
 DragInfo StartDrag(HWIN container, HWIN owner, const ContainerNotice* notice);
+
+// The changes that windows which ended without saving them left in their
+// recovery journals: for each locale a box asks whether they come back;
+// those restored are set as edits are and saved. Start-up calls it once the
+// main window shows.
+void OfferLeftChanges();
 
 // The new-locale dialog (dialog 112).
 MsgResult LocaleNameDlgProc(HWIN dialog, uint32_t msg, MsgParam p1, MsgParam p2);

@@ -101,7 +101,7 @@ void CreateLocale(HWIN dialog) {
   }
 
   release();
-  if (commitUserLocales() != kLocaleOk) {
+  if (CommitUserLocalesAsking(dialog) != kLocaleOk) {
     ReportError(ErrorSite::NewLocaleCommit, dialog);
     return;
   }
