@@ -13,7 +13,7 @@
 #include "bench/notebook/harness.h"
 #include "host/locale/locale.h"
 #include "host/window/window.h"
-#include "taverin/common/shell.h"
+#include "taverin/shell/shell.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/taverin/mainwin.h"
 

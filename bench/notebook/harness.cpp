@@ -14,7 +14,7 @@
 
 #include "host/locale/locale.h"
 #include "host/window/window.h"
-#include "taverin/common/shell.h"
+#include "taverin/shell/shell.h"
 #include "taverin/taverin/mainwin.h"
 
 namespace notebook_bench {

@@ -32,7 +32,7 @@
 #include "host/locale/locale.h"
 #include "host/window/window.h"
 #include "host/window/window_impl.h"
-#include "taverin/common/shell.h"
+#include "taverin/shell/shell.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/taverin/mainwin.h"
 

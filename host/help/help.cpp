@@ -20,7 +20,7 @@
 #include "host/help/help.h"
 #include "host/kernel/kernel.h"
 #include "host/kernel/settings.h"
-#include "host/window/window_impl.h"
+#include "host/window/window_qt.h"
 
 using namespace hostwin;
 
@@ -291,11 +291,12 @@ void showPage(HostHelp* h, int64_t page, bool remember);
 void ensureWindow(HostHelp* h) {
   if (h->window) return;
   HWIN f = lookup(h->frame);
-  QWidget* parent = f && f != desktop() && f->widget ? f->widget->window() : nullptr;
+  QWidget* frameWidget = f && f != desktop() ? widgetOf(f) : nullptr;
+  QWidget* parent = frameWidget ? frameWidget->window() : nullptr;
   auto* w = new HelpWindow(h, parent);
   h->window = w;
   h->windowHandle = newWindow(Kind::Window, w, nullptr, f, 0);
-  h->windowHandle->className = "#help";
+  setClassName(h->windowHandle, "#help");
   QObject::connect(w->back, &QAction::triggered, [h] {
     if (h->pos > 0) {
       --h->pos;

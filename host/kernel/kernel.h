@@ -1,5 +1,6 @@
 // Kernel services: files in the program's path form, environment, program
-// start, modules, system information, code pages and devices.
+// start, modules, system information and devices. The process's code pages
+// are the text layer's (host/text/text.h).
 // Every operation returns 0 for success unless it says otherwise.
 #pragma once
 
@@ -150,12 +151,6 @@ void hostAddBuiltinEntry(const char* name, void* proc);
 // System information.
 uint32_t hostQueryBootDrive(uint32_t* drive);  // 1 = A, 3 = C
 uint32_t hostQueryVersion(uint32_t* major, uint32_t* minor);
-// The current code page, then the prepared ones; at most size bytes of
-// 4-byte entries; *stored receives the bytes stored.
-uint32_t hostQueryCodepages(uint32_t* codepages, size_t size, size_t* stored);
-uint32_t hostProcessCodepage();
-// The ICU name of a code page number ("UTF-8" for 1208), empty if unknown.
-std::string hostCodepageName(uint32_t codepage);
 
 // Devices. Only devices named by the setting "devices" exist. Each records
 // its requests, one line each, in <host root>/<name>.log ("UNICODE$" in

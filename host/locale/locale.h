@@ -72,6 +72,50 @@ int setUserLocaleItem(const UniChar* name, int item, int type, const void* value
 int deleteUserLocale(const UniChar* name);
 int commitUserLocales();
 
+// When another process has committed a different value of an item that
+// this process changed too, since it read it, commitUserLocales commits
+// everything else and returns kLocaleConflict; such items stay uncommitted
+// until each is resolved and the changes are committed again. Different
+// items changed by two processes are both kept, with no conflict.
+// The first unresolved conflict: the locale's name (kMaxLocaleName + 1
+// units), the item, this process's value and the one committed by the
+// other (caller frees both); kLocaleNotFound when there is none.
+int queryLocaleConflict(UniChar* name, int* item, UniChar** mine, UniChar** theirs);
+// keepMine 1: the next commit stores this process's value; 0: the item takes
+// the value the other process committed.
+int resolveLocaleConflict(const UniChar* name, int item, int keepMine);
+
+// kLocaleStorage when the user locales' database exists but cannot be opened
+// or read: every operation on a locale then fails, rather than finding no
+// user locale. why receives the database's path and the reason. 0 when it
+// can be read, and when there is none yet.
+int checkUserLocales(char* why, size_t size);
+
+// Recovery of uncommitted changes. Every change to a user locale goes to a
+// journal of this process in the host root until it is committed; a process
+// that ends without its commit leaves the journal behind.
+using LocaleJournal = struct LocaleJournalRec*;
+// Takes the next journal left by a process that is gone and holds changes:
+// no other process takes it while it is open. kLocaleNotFound when there is
+// none (each journal is offered once in the host's life).
+int openLeftJournal(LocaleJournal* journal);
+// Its locales by index from 0: name and number of changed items (the name
+// stays valid while the journal is open); kLocaleNotFound past the last.
+int queryJournalLocale(LocaleJournal journal, int index, const UniChar** name, int* changes);
+// A locale's changes by index: item number and value.
+int queryJournalChange(LocaleJournal journal, int locale, int index, int* item,
+                       const UniChar** value);
+// Removes the journal (restored or declined) and releases it.
+int removeJournal(LocaleJournal journal);
+// Releases it, leaving the file for a later start.
+int closeJournal(LocaleJournal journal);
+// *held = 1 when a process that is still running holds uncommitted changes
+// of the named locale (an open notebook), else 0.
+int queryUncommittedElsewhere(const UniChar* name, int32_t* held);
+// Puts this process's journal on disk; nothing to do when no change came
+// since the last call. The window calls it once a second.
+int syncLocaleJournal();
+
 void freeHostMemory(void* memory);
 
 // Display names of a language or country code in the given language.

@@ -49,16 +49,21 @@ std::u16string defaultLocaleName() {
 
 // The data a name designates: a user locale of that name first, else the
 // system locale. A marked name (first unit 0xFFxx) designates the system
-// locale only.
+// locale only; the mark alone, the system locale of the default name. A
+// user locale database that cannot be read fails every unmarked name: the
+// name may be a user locale in it.
 int resolve(const UniChar* raw, LocaleData& out) {
   if (!raw) return kLocaleBadArgument;
   std::u16string name = copyName(raw);
   if (name.size() > static_cast<size_t>(kMaxLocaleName)) return kLocaleBadName;
   bool marked = isMarked(raw);
   if (marked) name[0] = static_cast<char16_t>(name[0] & 0x00FF);
+  if (marked && name == std::u16string(1, u'\0')) name.clear();
   if (name.empty()) name = defaultLocaleName();
   if (!marked) {
-    if (LocaleData d = findUserLocale(name)) {
+    LocaleData d;
+    if (int rc = lookUpUserLocale(name, &d); rc != kLocaleOk) return rc;
+    if (d) {
       out = std::move(d);
       return kLocaleOk;
     }
@@ -276,6 +281,7 @@ int listLocales(int kind, UniChar* buffer, size_t capacity, size_t* needed) {
     for (const SystemLocale& s : systemLocales()) names.push_back(toU16(s.name));
   } else {
     names = userLocaleNames();
+    if (int rc = userStoreState(nullptr); rc != kLocaleOk) return rc;
   }
   size_t total = 1;
   for (const auto& n : names) total += n.size() + 1;

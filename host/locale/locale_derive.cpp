@@ -62,11 +62,10 @@ void groupingOf(const std::u16string& pattern, int& primary, int& secondary) {
 constexpr char16_t kNoBreakSpace = 0x00A0;
 constexpr char16_t kNarrowNoBreakSpace = 0x202F;
 
-std::u16string firstSeparator(const std::u16string& picture, std::u16string fallback) {
-  // The text between the first two conversions of a %-picture, without
+std::u16string separatorAfter(const std::u16string& picture, size_t first,
+                              std::u16string fallback) {
+  // The text between the conversion at first and the next one, without
   // blanks, first unit only.
-  size_t first = picture.find(u'%');
-  if (first == std::u16string::npos) return fallback;
   size_t i = first + 1;
   while (i < picture.size() && picture[i] < u'A') ++i;
   ++i;
@@ -77,6 +76,26 @@ std::u16string firstSeparator(const std::u16string& picture, std::u16string fall
         c != kRightToLeftMark && c != kArabicLetterMark)
       return std::u16string(1, c);
   return run.empty() ? fallback : run.substr(0, 1);
+}
+
+// The separator after the first conversion of a %-picture.
+std::u16string firstSeparator(const std::u16string& picture, std::u16string fallback) {
+  size_t first = picture.find(u'%');
+  if (first == std::u16string::npos) return fallback;
+  return separatorAfter(picture, first, std::move(fallback));
+}
+
+// The separator between hour and minute, also where a day-half marker comes
+// first ("%p %1I:%M:%S").
+std::u16string hourSeparator(const std::u16string& picture, std::u16string fallback) {
+  for (size_t i = picture.find(u'%'); i != std::u16string::npos; i = picture.find(u'%', i + 1)) {
+    size_t j = i + 1;
+    while (j < picture.size() && picture[j] < u'A') ++j;
+    if (j < picture.size() && (picture[j] == u'E' || picture[j] == u'O')) ++j;
+    if (j < picture.size() && (picture[j] == u'H' || picture[j] == u'I'))
+      return separatorAfter(picture, i, std::move(fallback));
+  }
+  return firstSeparator(picture, std::move(fallback));
 }
 
 }  // namespace
@@ -139,7 +158,7 @@ void deriveItems(const LocaleCldrRecord& d, LocaleItemValues& v) {
   v[slot::UnorderedTextA] = d.currencyName;
   v[slot::UnorderedTextB] = d.currencyNameEn;
   v[slot::DateSeparator] = firstSeparator(datePicture, u"/");
-  v[slot::TimeSeparator] = firstSeparator(timePicture, u":");
+  v[slot::TimeSeparator] = hourSeparator(timePicture, u":");
   {
     std::u16string list;
     const std::u16string& m = d.listMiddle;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/locale/locale.h"
@@ -95,6 +96,33 @@ void localeResetUserStore();
 // Testing hook: forgets what was read from the database (not what is
 // pending), keeping the connection, so that the next open reads again.
 void localeDropUserCache();
+
+// Looks a user locale up in this process's view: kLocaleOk with *out the
+// data or null when there is no such user locale; kLocaleStorage when the
+// database exists but cannot be read, since the locale may be in it.
+int lookUpUserLocale(const std::u16string& name, LocaleData* out);
+// kLocaleStorage, with the database's path and the reason in why, when the
+// database exists but cannot be opened or read.
+int userStoreState(std::string* why);
+
+// ----- the journal of uncommitted changes (locale_journal.cpp)
+
+// One locale's uncommitted items: item numbers and values.
+struct JournalLocale {
+  std::u16string name;
+  std::vector<std::pair<int, std::u16string>> items;
+};
+// Item of locale name now holds value, not committed (pending), or holds
+// its committed value again (!pending).
+void journalItem(const std::u16string& name, int item, const std::u16string& value, bool pending);
+// What the journal holds of name so far no longer counts (the locale was
+// deleted, or made anew: what follows is all of it).
+void journalForgetLocale(const std::u16string& name);
+// The journal's size, which grows with every change until a rewrite.
+size_t journalBytes();
+// Writes the journal anew with only what is still uncommitted; an empty
+// list removes it.
+void journalRewrite(const std::vector<JournalLocale>& pending);
 
 // ----- helpers (locale_items.cpp)
 

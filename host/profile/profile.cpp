@@ -17,6 +17,7 @@
 #include "host/kernel/kernel.h"
 #include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
+#include "host/text/text.h"
 
 struct HostProfile {
   int unused;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 using UniChar = char16_t;
 
@@ -28,6 +29,7 @@ enum : int {
   kLocaleBadArgument = 0x20407,
   kLocaleStorage = 0x20408,        // the database could not be read or written
   kLocaleNoConverter = 0x20409,
+  kLocaleConflict = 0x2040A,       // committed, but for items another process changed too
   kLocaleRefuseName = 132110,      // 0x2040E: bad new name, or unknown source
   kLocaleRefuseSystem = 132111,    // 0x2040F: system name made from another locale
 };
@@ -78,6 +80,14 @@ int convertStringFromUcsBelow(Converter converter, const UniChar* source, char* 
 uint32_t converterCodepage(Converter converter);
 // What converterNameForCodepage puts before the number ("IBM-850").
 inline constexpr UniChar kCodepageConverterPrefix[] = u"IBM-";
+
+// The process's code pages: the current one (from the setting "codepage",
+// else the Linux codeset), then the prepared ones; at most size bytes of
+// 4-byte entries; *stored receives the bytes stored.
+uint32_t hostQueryCodepages(uint32_t* codepages, size_t size, size_t* stored);
+uint32_t hostProcessCodepage();
+// The ICU name of a code page number ("UTF-8" for 1208), empty if unknown.
+std::string hostCodepageName(uint32_t codepage);
 
 // UCS-2 strings.
 size_t uniStrlen(const UniChar* s);

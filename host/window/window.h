@@ -35,17 +35,30 @@
 // client or the dialog, and the default dialog processing of kMsgHelp presses
 // the dialog's help button; Esc in a top-level dialog presses its cancel
 // button (template option cancel), without one it sends kMsgCommand
-// kDidCancel; Enter presses the dialog's default button. Push buttons, help
+// kDidCancel; Ctrl+W in a top-level dialog sends it kMsgClose, as its close
+// button does; Enter presses the dialog's default button. Push buttons, help
 // buttons included, send kMsgCommand with their id to the dialog. The Menu
 // key and Shift+F10 open a control's context menu (the container's at its
-// selected record). Hiding a top-level dialog gives the keys back to the
-// window it belongs to.
+// selected record); a pop-up menu opens with its first item current.
+// Ctrl+Tab and Ctrl+Page Down turn a notebook to its next page, with Shift
+// or Page Up to the previous one, from any control of the window it is in,
+// and put the focus on its tabs. Hiding a top-level dialog gives the keys
+// back to the window it belongs to.
+//
+// Sizes: a control with the template option anchor=bottom (or right, or
+// right-bottom) keeps its distance from those edges of a top-level dialog
+// when the dialog is resized. A notebook shows every tab at once, never
+// scrolled; a top-level dialog whose procedure sizes its notebook with it
+// (kMsgAdjustSize) cannot be made smaller than the notebook then needs for
+// its tabs, its largest page's template size and its status line.
 //
 // Screen readers: every control of a dialog is named by its label (the static
 // text before it, without the mnemonic marker); the container of a frame by
-// the frame's title. The window system's own texts (box titles and buttons,
-// the help window's tools, key names) come from the [translations] section of
-// the resource module in use.
+// the frame's title. An open pop-up menu is a window of the application. A
+// notebook's tabs are page tabs in order, the one on top selected, each
+// showing only while it is in sight. The window system's own texts (box
+// titles and buttons, the help window's tools, key names) come from the
+// [translations] section of the resource module in use.
 #pragma once
 
 #include <cstddef>
@@ -479,6 +492,9 @@ PageId hostNotebookTopPage(HWIN notebook);
 // kPageFirst / kPageLast, or kPageNext / kPagePrev of relativeTo.
 PageId hostNotebookQueryPage(HWIN notebook, uint32_t which, PageId relativeTo = 0);
 int hostNotebookPageCount(HWIN notebook);
+// Major tabs take this size where the notebook has room for all of them at
+// it; with less room they narrow evenly down to what their texts need (the
+// height is kept). Minor tabs and page buttons: stored, this notebook has none.
 bool hostNotebookSetTabSize(HWIN notebook, uint32_t which, int width, int height);
 
 // ---- Container ----------------------------------------------------------------

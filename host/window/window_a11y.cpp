@@ -2,6 +2,7 @@
 // documents) and the keyboard's context-menu keys.
 #include <QAccessible>
 #include <QAction>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
@@ -13,12 +14,14 @@
 #include <QWindow>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <map>
 
 #include "host/window/window_impl.h"
 
@@ -222,14 +225,14 @@ class PopupAccessible : public QAccessibleWidget {
  public:
   explicit PopupAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
 
-  // A menu of a menu bar or of another menu hangs below it; a pop-up below
-  // the window it was opened for.
+  // A menu of a menu bar or of another menu hangs below it; a pop-up is a
+  // window of the application of its own (the application lists it while
+  // it is open).
   QAccessibleInterface* parent() const override {
     QWidget* owner = menu()->parentWidget();
-    if (!owner) return QAccessibleWidget::parent();
-    if (qobject_cast<QMenu*>(owner) || qobject_cast<QMenuBar*>(owner))
+    if (owner && (qobject_cast<QMenu*>(owner) || qobject_cast<QMenuBar*>(owner)))
       return QAccessible::queryAccessibleInterface(owner);
-    return QAccessible::queryAccessibleInterface(owner->window());
+    return QAccessible::queryAccessibleInterface(qApp);
   }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && menu()->accessibleName().isEmpty())
@@ -261,7 +264,170 @@ class PopupAccessible : public QAccessibleWidget {
   QMenu* menu() const { return static_cast<QMenu*>(widget()); }
 };
 
+// A pop-up menu of the program that is open on its own, not below a menu bar
+// or another menu.
+bool isOpenPopup(const QWidget* w) {
+  auto* menu = qobject_cast<const QMenu*>(w);
+  if (menu == nullptr || !menu->isVisible() || !menu->property(kRoleProperty).isValid())
+    return false;
+  QWidget* owner = menu->parentWidget();
+  return !(owner && (qobject_cast<QMenu*>(owner) || qobject_cast<QMenuBar*>(owner)));
+}
+
+QList<QWidget*> openPopups() {
+  QList<QWidget*> popups;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (isOpenPopup(w)) popups.append(w);
+  return popups;
+}
+
+// The application: its windows, as the toolkit lists them, and the pop-up
+// menus that are open, which the toolkit would leave out of the tree.
+class ApplicationAccessible : public QAccessibleApplication {
+ public:
+  int childCount() const override {
+    return QAccessibleApplication::childCount() + static_cast<int>(openPopups().size());
+  }
+  QAccessibleInterface* child(int index) const override {
+    const int windows = QAccessibleApplication::childCount();
+    if (index < windows) return QAccessibleApplication::child(index);
+    QList<QWidget*> popups = openPopups();
+    index -= windows;
+    return index < popups.size() ? QAccessible::queryAccessibleInterface(popups.at(index))
+                                 : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    int index = QAccessibleApplication::indexOfChild(child);
+    if (index >= 0 || child == nullptr) return index;
+    auto* w = qobject_cast<QWidget*>(child->object());
+    qsizetype popup = w != nullptr ? openPopups().indexOf(w) : -1;
+    return popup < 0 ? -1 : QAccessibleApplication::childCount() + static_cast<int>(popup);
+  }
+  QAccessibleInterface* focusChild() const override {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup != nullptr && isOpenPopup(popup)) return QAccessible::queryAccessibleInterface(popup);
+    return QAccessibleApplication::focusChild();
+  }
+};
+
+// One page tab of a notebook: selected while its page is on top, showing
+// only where it is in sight.
+class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  TabAccessible(QTabBar* bar, int index) : bar_(bar), index_(index) {}
+
+  bool isValid() const override { return bar_ && index_ < bar_->count(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return bar_ ? QAccessible::queryAccessibleInterface(bar_.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    if (!isValid()) return {};
+    switch (t) {
+      case QAccessible::Name: return withoutMnemonic(bar_->tabText(index_));
+      case QAccessible::Accelerator: {
+        QString key = mnemonicKey(bar_->tabText(index_));
+        if (key.isEmpty()) return key;
+        return QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key.at(0).unicode())))
+            .toString(QKeySequence::NativeText);
+      }
+      case QAccessible::Description: return bar_->tabToolTip(index_);
+      default: return {};
+    }
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!isValid()) return {};
+    QRect r = bar_->tabRect(index_);
+    return QRect(bar_->mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::PageTab; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    if (!isValid()) {
+      s.invalid = true;
+      return s;
+    }
+    const bool current = index_ == bar_->currentIndex();
+    s.selectable = true;
+    s.selected = current;
+    s.focusable = true;
+    s.focused = current && bar_->hasFocus();
+    s.disabled = !bar_->isTabEnabled(index_);
+    s.invisible = !bar_->isVisible() || !bar_->isTabVisible(index_);
+    // Cut off by the bar's edge (or scrolled away): not in sight.
+    s.offscreen = !bar_->rect().contains(bar_->tabRect(index_)) ||
+                  bar_->visibleRegion().intersected(bar_->tabRect(index_)).isEmpty();
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                : nullptr;
+  }
+  QStringList actionNames() const override {
+    return isValid() && bar_->isTabEnabled(index_) ? QStringList{pressAction()} : QStringList{};
+  }
+  void doAction(const QString& name) override {
+    if (isValid() && name == pressAction() && bar_->isTabEnabled(index_))
+      bar_->setCurrentIndex(index_);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  int index() const { return index_; }
+  const QTabBar* bar() const { return bar_; }
+
+ private:
+  QPointer<QTabBar> bar_;
+  int index_;
+};
+
+// A notebook's tabs: one page tab for each page, in order, and nothing else
+// (a reader counts them: "page tab, 3 of 8"). Named by the tab on top.
+class TabListAccessible : public QAccessibleWidget {
+ public:
+  explicit TabListAccessible(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+  ~TabListAccessible() override {
+    for (const auto& [index, id] : tabs_) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  int childCount() const override { return bar()->count(); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= bar()->count()) return nullptr;
+    auto it = tabs_.find(index);
+    if (it != tabs_.end()) return QAccessible::accessibleInterface(it->second);
+    auto* tab = new TabAccessible(bar(), index);
+    tabs_[index] = QAccessible::registerAccessibleInterface(tab);
+    return tab;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    auto* tab = dynamic_cast<const TabAccessible*>(child);
+    return tab != nullptr && tab->bar() == bar() && tab->index() < bar()->count() ? tab->index()
+                                                                                   : -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    return child(bar()->tabAt(bar()->mapFromGlobal(QPoint(x, y))));
+  }
+  QAccessibleInterface* focusChild() const override {
+    return bar()->hasFocus() ? child(bar()->currentIndex()) : nullptr;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name || !bar()->accessibleName().isEmpty())
+      return QAccessibleWidget::text(t);
+    return withoutMnemonic(bar()->tabText(bar()->currentIndex()));
+  }
+
+ private:
+  QTabBar* bar() const { return static_cast<QTabBar*>(widget()); }
+  mutable std::map<int, QAccessible::Id> tabs_;
+};
+
 QAccessibleInterface* roleFactory(const QString&, QObject* object) {
+  if (object != nullptr && object == qApp) return new ApplicationAccessible;
   if (object == nullptr || !object->isWidgetType()) return nullptr;
   QVariant role = object->property(kRoleProperty);
   if (!role.isValid()) return nullptr;
@@ -269,6 +435,10 @@ QAccessibleInterface* roleFactory(const QString&, QObject* object) {
   if (r == QAccessible::PopupMenu) {
     auto* menu = qobject_cast<QMenu*>(object);
     return menu != nullptr ? new PopupAccessible(menu) : nullptr;
+  }
+  if (r == QAccessible::PageTabList) {
+    auto* bar = qobject_cast<QTabBar*>(object);
+    return bar != nullptr ? new TabListAccessible(bar) : nullptr;
   }
   if (r == QAccessible::Document) {
     auto* edit = qobject_cast<QTextEdit*>(object);
@@ -341,6 +511,12 @@ void setAccessibleRole(QWidget* widget, int role) {
 
 void installAccessibility() {
   QAccessible::installFactory(roleFactory);
+  // The application's own may have been made before the factory was there.
+  QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+  if (app != nullptr && dynamic_cast<ApplicationAccessible*>(app) == nullptr) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(app));
+    QAccessible::queryAccessibleInterface(qApp);
+  }
   qApp->installEventFilter(new ContextKeys);
 }
 

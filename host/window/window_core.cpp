@@ -316,6 +316,15 @@ HWIN lookup(HWIN window) {
 
 HWIN desktop() { return &desktopRecord(); }
 
+QWidget* widgetOf(HWIN window) {
+  HWIN live = lookup(window);
+  return live != nullptr ? live->widget.data() : nullptr;
+}
+
+void setClassName(HWIN window, const char* className) {
+  if (HWIN live = lookup(window)) live->className = className;
+}
+
 HWIN handleOf(const QWidget* widget) {
   auto it = g_byWidget.find(widget);
   return it == g_byWidget.end() ? nullptr : it->second;

@@ -14,10 +14,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,12 +34,20 @@ using namespace hostwin;
 
 namespace {
 
+class DialogWidget;
+// A dialog's new size reaches its procedure (kMsgAdjustSize, kMsgSize) after
+// the controls that keep to its edges have moved; a top-level dialog then
+// grows to what its notebook needs.
+void dialogResized(DialogWidget* dialog, HWIN hw, QSize oldSize, QSize newSize);
+
 class DialogWidget : public QWidget {
  public:
   explicit DialogWidget(QWidget* parent) : QWidget(parent) {}
   QPointer<QPushButton> defaultButton;
   QPointer<QPushButton> cancelButton;
   QPointer<QPushButton> helpButton;
+  QSize templateSize;
+  bool resizing = false;
 
  protected:
   void closeEvent(QCloseEvent* e) override {
@@ -66,7 +76,11 @@ class DialogWidget : public QWidget {
     if (HWIN hw = handleOf(this)) paintWindow(this, hw, e->rect());
   }
   void resizeEvent(QResizeEvent* e) override {
-    if (HWIN hw = handleOf(this)) sendResize(hw, e->oldSize(), e->size());
+    HWIN hw = handleOf(this);
+    if (!hw || resizing) return;
+    resizing = true;
+    dialogResized(this, hw, e->oldSize(), e->size());
+    resizing = false;
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (HWIN hw = handleOf(this)) sendMouse(hw, e, true);
@@ -126,16 +140,65 @@ class SpinWidget : public QSpinBox {
 
 void watchNotebookKeys();
 
+// The tabs of a notebook: all of them in sight at once, never scrolled. A tab
+// takes the major-tab size the program asked for where the notebook has room
+// for all of them at that size; with less room they narrow evenly, down to
+// what their texts need, and the notebook needs at least that room.
+class NotebookTabBar : public QTabBar {
+ public:
+  NotebookTabBar(HWIN hw, QWidget* parent) : QTabBar(parent), hw_(hw) {
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+    setExpanding(false);
+    setDrawBase(true);
+  }
+  // Lays the tabs out again after the wanted size changed.
+  void relayout() { setElideMode(Qt::ElideNone); }
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    QSize natural = QTabBar::tabSizeHint(index);
+    const int wide = hw_->tabSize[kTabMajor][0];
+    const int tall = hw_->tabSize[kTabMajor][1];
+    QSize size(natural.width(), std::max(natural.height(), tall));
+    if (wide > natural.width() && count() > 0) {
+      int needed = 0;
+      for (int i = 0; i < count(); ++i) needed += QTabBar::tabSizeHint(i).width();
+      int spare = std::max(0, width() - needed) / count();
+      size.setWidth(std::min(wide, natural.width() + spare));
+    }
+    return size;
+  }
+  QSize minimumTabSizeHint(int index) const override { return QTabBar::tabSizeHint(index); }
+  void focusInEvent(QFocusEvent* e) override {
+    QTabBar::focusInEvent(e);
+    // A reader is told of the tab on top after the row of tabs, so that it
+    // is the tab it announces.
+    QTimer::singleShot(0, this, [this] {
+      if (!hasFocus() || currentIndex() < 0 || !QAccessible::isActive()) return;
+      QAccessibleEvent focus(this, QAccessible::Focus);
+      focus.setChild(currentIndex());
+      QAccessible::updateAccessibility(&focus);
+    });
+  }
+
+ private:
+  HWIN hw_;
+};
+
 class NotebookWidget : public QWidget {
  public:
   NotebookWidget(HWIN hw, QWidget* parent) : QWidget(parent), hw_(hw) {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(2, 2, 2, 2);
     lay->setSpacing(2);
-    bar = new QTabBar(this);
-    bar->setExpanding(false);
+    bar = new NotebookTabBar(hw, this);
+    // Its pages are tabs a reader can tell apart: the one on top is selected.
+    setAccessibleRole(bar, QAccessible::PageTabList);
     stack = new QStackedWidget(this);
     status = new QLabel(this);
+    // A long status text is cut, not a reason for a wider notebook.
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lay->addWidget(bar);
     lay->addWidget(stack, 1);
     lay->addWidget(status);
@@ -145,10 +208,14 @@ class NotebookWidget : public QWidget {
     QObject::connect(bar, &QTabBar::currentChanged, [this](int index) { changed(index); });
     watchNotebookKeys();
   }
-  QTabBar* bar;
+  NotebookTabBar* bar;
   QStackedWidget* stack;
   QLabel* status;
   int shown = -1;
+  // Whether the dialog's procedure sizes the notebook with the dialog, and
+  // the room around it then: the dialog is kept large enough for its needs.
+  bool followsFrame = false;
+  QSize frameMargin;
 
   PageId idAt(int index) const {
     return index >= 0 && index < static_cast<int>(hw_->pages.size()) ? hw_->pages[index].id : 0;
@@ -180,13 +247,20 @@ class NotebookWidget : public QWidget {
     hw->turningSent = false;
     int from = shown;
     shown = index;
+    // The tab bar has announced the new tab; the old one is no longer selected.
+    if (QAccessible::isActive() && from >= 0 && from != index && from < bar->count()) {
+      QAccessibleEvent deselected(bar, QAccessible::SelectionRemove);
+      deselected.setChild(from);
+      QAccessible::updateAccessibility(&deselected);
+    }
     showPage(index);
     NotebookTurn t{hw, idAt(from), idAt(index)};
     notify(hw, kNotebookPageSelected, reinterpret_cast<MsgParam>(&t));
   }
 
   // Ctrl+Tab and Ctrl+Page Down turn to the next page, with Shift or Page Up
-  // to the previous one; true when the key was one of them.
+  // to the previous one; true when the key was one of them. The focus goes
+  // to the tabs, so that the new page's tab is what a reader announces.
   bool turnByKey(const QKeyEvent* e) {
     int step = 0;
     if (e->modifiers() & Qt::ControlModifier) {
@@ -196,26 +270,56 @@ class NotebookWidget : public QWidget {
     }
     const int count = bar->count();
     if (step == 0 || count == 0) return false;
+    if (bar->isVisible()) bar->setFocus(Qt::TabFocusReason);
     bar->setCurrentIndex((bar->currentIndex() + step + count) % count);
     return true;
+  }
+
+  // Keeps the dialog that sizes the notebook at least as large as the
+  // notebook needs: every tab, the largest page and the status line.
+  void fitFrame() {
+    QWidget* top = window();
+    if (!followsFrame || top == this) return;
+    QSize least = frameMargin + minimumSizeHint();
+    least = least.expandedTo(QSize(0, 0));
+    if (top->minimumSize() != least) top->setMinimumSize(least);
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    bool done = QWidget::event(e);
+    if (e->type() == QEvent::LayoutRequest) fitFrame();
+    return done;
   }
 
  private:
   HWIN hw_;
 };
 
-// The page keys reach the notebook from whichever control of its pages has
-// the focus, before that control (a list would take Page Down itself).
+// The page keys reach the notebook from wherever the focus is in its window,
+// before that control (a list would take Page Down itself): a control of a
+// page or a button of the dialog around the notebook.
 class NotebookKeys : public QObject {
  public:
   bool eventFilter(QObject* target, QEvent* e) override {
     if (e->type() != QEvent::KeyPress || !target->isWidgetType()) return false;
+    NotebookWidget* notebook = nullptr;
     for (QWidget* w = static_cast<QWidget*>(target); w != nullptr; w = w->parentWidget()) {
-      if (auto* notebook = dynamic_cast<NotebookWidget*>(w))
-        return notebook->turnByKey(static_cast<QKeyEvent*>(e));
-      if (w->isWindow()) break;
+      if ((notebook = dynamic_cast<NotebookWidget*>(w)) != nullptr) break;
+      if (w->isWindow()) {
+        // A notebook of this window, not of a window it owns.
+        for (QWidget* child : w->findChildren<QWidget*>()) {
+          auto* candidate = dynamic_cast<NotebookWidget*>(child);
+          if (candidate != nullptr && candidate->window() == w) {
+            notebook = candidate;
+            break;
+          }
+        }
+        break;
+      }
     }
-    return false;
+    return notebook != nullptr && notebook->isVisible() &&
+           notebook->turnByKey(static_cast<QKeyEvent*>(e));
   }
 };
 
@@ -226,6 +330,38 @@ void watchNotebookKeys() {
     return k;
   }();
   (void)keys;
+}
+
+void dialogResized(DialogWidget* dialog, HWIN hw, QSize oldSize, QSize newSize) {
+  // A dialog that grows to what its notebook needs is sized again at once,
+  // so that its procedure lays the notebook out for the final size.
+  for (int round = 0; round < 4; ++round) {
+    std::vector<std::pair<QPointer<NotebookWidget>, QSize>> notebooks;
+    if (dialog->isWindow()) {
+      const QSize moved = newSize - dialog->templateSize;
+      for (HWIN c : hw->children) {
+        if (!c->widget) continue;
+        if (c->anchor != 0)
+          c->widget->move(c->templateRect.x() + (c->anchor & kAnchorRight ? moved.width() : 0),
+                          c->templateRect.y() + (c->anchor & kAnchorBottom ? moved.height() : 0));
+        if (auto* nb = dynamic_cast<NotebookWidget*>(c->widget.data()))
+          notebooks.emplace_back(nb, nb->size());
+      }
+    }
+    sendResize(hw, oldSize, newSize);
+    if (!lookup(hw)) return;
+    for (auto& [nb, before] : notebooks) {
+      if (!nb) continue;
+      if (nb->size() != before) {
+        nb->followsFrame = true;
+        nb->frameMargin = newSize - nb->size();
+      }
+      nb->fitFrame();
+    }
+    if (dialog->size() == newSize) return;
+    oldSize = newSize;
+    newSize = dialog->size();
+  }
 }
 
 HWIN item(HWIN dialog, uint32_t id) {
@@ -573,6 +709,9 @@ HWIN hostLoadDialog(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, ui
   hw->hiddenTemplate = rd.hidden;
   w->setWindowTitle(QString::fromStdString(rd.title));
   w->resize(rd.cx, rd.cy);
+  w->templateSize = QSize(rd.cx, rd.cy);
+  // A page keeps what its controls need in sight; the notebook needs as much.
+  if (page) w->setMinimumSize(rd.cx, rd.cy);
   if (!rd.font.empty()) applyFont(hw, toQueue(QString::fromStdString(rd.font)));
 
   std::vector<HWIN> made;
@@ -587,6 +726,11 @@ HWIN hostLoadDialog(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, ui
     if (!cw) continue;
     attachWidget(c, cw);
     cw->setGeometry(rc.x, rc.y, rc.cx, rc.cy);
+    c->templateRect = QRect(rc.x, rc.y, rc.cx, rc.cy);
+    if (auto anchor = rc.options.find("anchor"); anchor != rc.options.end()) {
+      if (anchor->second.find("right") != std::string::npos) c->anchor |= kAnchorRight;
+      if (anchor->second.find("bottom") != std::string::npos) c->anchor |= kAnchorBottom;
+    }
     if (kind == Ctl::Icon) {
       uint32_t pid = static_cast<uint32_t>(std::strtoul(rc.text.c_str(), nullptr, 10));
       bool ok = false;
@@ -634,7 +778,15 @@ HWIN hostLoadDialog(HWIN parent, HWIN owner, WindowProc proc, HMODULE module, ui
   }
   nameControls(rd, made);
   if (!top) w->setAccessibleName(QString::fromStdString(rd.title));
-  if (top) installHelpKey(w, hw);
+  if (top) {
+    installHelpKey(w, hw);
+    // Ctrl+W is the close request, as the title bar's close button.
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), w);
+    close->setContext(Qt::WindowShortcut);
+    QObject::connect(close, &QShortcut::activated, [hw] {
+      if (lookup(hw)) send(hw, kMsgClose, 0, 0);
+    });
+  }
   HWIN focus = nullptr;
   for (HWIN c : made)
     if (takesFocus(c->ctl) && c->widget->isEnabled()) {
@@ -1194,9 +1346,6 @@ bool hostNotebookSetTabSize(HWIN nb, uint32_t which, int width, int height) {
   hw->tabSize[which][0] = width;
   hw->tabSize[which][1] = height;
   // Major tabs are the tab bar's; this notebook has no minor tabs or page buttons.
-  if (which == kTabMajor)
-    w->bar->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: %1px; min-height: %2px; }")
-                              .arg(width)
-                              .arg(height));
+  if (which == kTabMajor) w->bar->relayout();
   return true;
 }

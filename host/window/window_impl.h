@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/window/window.h"
+#include "host/window/window_qt.h"
 
 class QMenu;
 class QMouseEvent;
@@ -24,7 +25,7 @@ class QPainter;
 
 namespace hostwin {
 
-enum class Kind { Desktop, Frame, Client, Window, Dialog, Control, Menu };
+enum : uint32_t { kAnchorRight = 1, kAnchorBottom = 2 };
 enum class Ctl {
   None, Static, Entry, Mle, Combo, ListBox, Spin, Check, Radio, Button, Group, Notebook, Icon,
   Container
@@ -80,6 +81,10 @@ struct HostWindow {
   uint32_t alignment = kAlignLeft;
   uint32_t bidiAttr = kBidiAttrDefault;  // entry fields: kBidiAttr*
   QButtonGroup* radioGroup = nullptr;
+  // dialog controls: the edges of the dialog the control keeps its distance
+  // from when the dialog is resized (kAnchor*), and where the template put it
+  uint32_t anchor = 0;
+  QRect templateRect;
   // notebook
   std::vector<hostwin::NotebookPage> pages;
   PageId nextPage = 1;
@@ -105,11 +110,8 @@ struct HostPresentation {
 namespace hostwin {
 
 // Handles.
-HWIN lookup(HWIN window);  // nullptr unless a live window
 HWIN handleOf(const QWidget* widget);
-HWIN newWindow(Kind kind, QWidget* widget, HWIN parent, HWIN owner, uint32_t id);
 void attachWidget(HWIN hw, QWidget* widget);
-HWIN desktop();
 // The Qt parent for a new window under parent (nullptr for the desktop).
 QWidget* qtParent(HWIN parent, HWIN owner, bool* topLevel);
 
@@ -122,7 +124,6 @@ void postCommand(HWIN window, uint32_t id, uint32_t source);
 void dispatchPosted();
 // Runs events until *done.
 void runUntil(const bool* done, HWIN dialog);
-void ensureApp();
 // The application style (window_style.cpp).
 void installStyle();
 
@@ -133,11 +134,6 @@ void sendResize(HWIN hw, const QSize& oldSize, const QSize& newSize);
 void installHelpKey(QWidget* top, HWIN target);
 
 // Accessibility and keyboard (window_a11y.cpp).
-// The role a screen reader is told for a widget the toolkit would call a
-// plain client area (QAccessible::Dialog, Pane, Window), for a read-only
-// text body (Document) and for a pop-up menu (PopupMenu). Set it right after
-// making the widget: the toolkit keeps the first answer it gives.
-void setAccessibleRole(QWidget* widget, int role);
 // The accessibility factory and the keyboard's context-menu keys (Menu,
 // Shift+F10) for every control; once, when the application is made.
 void installAccessibility();
@@ -150,9 +146,6 @@ void setLabelName(QWidget* control, const QString& labelText, bool mnemonic);
 // button (window_dialog.cpp); false when it has none.
 bool pressHelpButton(HWIN dialog);
 
-// The window system's own texts (box titles and buttons, help window tools,
-// key names) in the words of the language module in force, or as given.
-QString hostText(const char* english);
 // Makes the module's translations the ones in force (window_res.cpp).
 struct ResModule;
 void useTranslations(const std::shared_ptr<const ResModule>& module);
@@ -161,7 +154,6 @@ void installTranslations();
 
 // Text between the queue's code page and the widgets.
 uint32_t queueCodepage();
-QString fromQueue(const char* text);
 QString fromQueue(const char* text, size_t length);
 std::string toQueue(const QString& text);
 // At most size bytes with the NUL, cut at a character; returns the length.
@@ -237,8 +229,7 @@ const ResDialog* findDialog(const ResModule& module, uint32_t id);
 void fillMenu(QMenu* menu, const std::vector<ResMenuItem>& items, HWIN target);
 QPixmap loadPointerPixmap(HMODULE module, uint32_t id, bool* ok);
 
-// Settings file lines for tests.
-void appendRecord(const std::string& settingKey, const std::string& line);
+// Settings file lines for tests: what a window is.
 std::string describeWindow(HWIN window);
 
 }  // namespace hostwin

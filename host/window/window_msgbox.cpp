@@ -81,6 +81,10 @@ uint32_t messageBox(HWIN parent, HWIN owner, const char* text, const char* title
   std::string buttons = buttonsKind == kMbOkCancel ? "ok,cancel" : buttonsKind == kMbYesNo ? "yes,no" : "ok";
   if (style & kMbHelp) buttons += ",help";
   uint32_t answer = buttonsKind == kMbYesNo ? kMbidYes : kMbidOk;
+  // A test may answer one box otherwise: messagebox_answer.<id> = no.
+  std::string given = hostSetting("messagebox_answer." + std::to_string(windowId));
+  if (given == "no" && buttonsKind == kMbYesNo) answer = kMbidNo;
+  if (given == "cancel" && buttonsKind == kMbOkCancel) answer = kMbidCancel;
 
   if (!hostSetting("messagebox_record").empty()) {
     if ((style & kMbHelp) && hostSettingBool("messagebox_press_help", false))

@@ -540,5 +540,11 @@ bool hostPopupMenu(HWIN parent, HWIN owner, HWIN menu, int x, int y, uint32_t fl
     return true;
   }
   hw->menu->popup(QPoint(gx, gy));
+  // The first item is where the keys start, and what a reader announces.
+  for (QAction* a : hw->menu->actions()) {
+    if (a->isSeparator() || !a->isEnabled() || !a->isVisible()) continue;
+    hw->menu->setActiveAction(a);
+    break;
+  }
   return true;
 }

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <cstring>
-
-#include "host/window/window.h"
-#include "taverin/common/globals.h"
-#include "taverin/common/shell.h"
+#include <iterator>
 
 namespace {
 
@@ -103,6 +99,8 @@ constexpr ErrorEntry kErrors[] = {
     {S::GlibcSources, 3055, Caller, RestartClock},
     {S::GlibcWrite, 3056, Caller, RestartClock},
     {S::GlibcCompile, 3057, Caller, RestartClock},
+    // The restored changes stay uncommitted, in this process's journal.
+    {S::RecoveryCommit, 3009, Client, RestartClock},
     {S::GlibcModifier, 3140, Caller, RestartClock},
     {S::SessionNoSelection, 3133, Caller, RestartClock},
     {S::SessionAllCategories, 3134, Caller, RestartClock},
@@ -152,26 +150,4 @@ const ErrorEntry& ErrorEntryOf(ErrorSite site) {
 
 void ErrorLocationCode(ErrorSite site, char* code) {
   snprintf(code, 12, "TAVERIN %03d", static_cast<int>(site));
-}
-
-void ReportResourceModuleMissing() {
-  // The module's name and the start-up's first code: no message string can
-  // be loaded without the module.
-  char text[32];
-  snprintf(text, sizeof text, "%s ", kResourceModuleFile);
-  ErrorLocationCode(ErrorSite::BufferAllocation, text + strlen(text));
-  hostMessageBox(hostDesktop(), hostDesktop(), text, nullptr, 0, kMbOk | kMbError | kMbMoveable);
-  EndProgram();
-}
-
-void ReportError(ErrorSite site, HWIN caller, const char* details) {
-  const ErrorEntry& entry = ErrorEntryOf(site);
-  char code[12];
-  ErrorLocationCode(site, code);
-  HWIN owner = caller;
-  if (entry.owner == ErrorOwner::Desktop) owner = hostDesktop();
-  if (entry.owner == ErrorOwner::Client) owner = hwndClient;
-  DisplayError(entry.message, code, owner, details);
-  if (entry.then == ErrorThen::RestartClock) RestartClockTimer();
-  if (entry.then == ErrorThen::Fatal) EndProgram();
 }

@@ -1,12 +1,11 @@
 // Error reporting of the interactive program: every error box the program
 // shows is one line of the table in errors.cpp, named here by its place.
 // A caller names its entry; the table gives the message, the location code,
-// who owns the box and what follows it.
+// who owns the box and what follows it. The box itself is the window
+// part's (taverin/shell/shell.h, ReportError).
 #pragma once
 
 #include <cstdint>
-
-#include "host/window/window.h"
 
 // Location codes "TAVERIN 001" and up; each value is its number.
 // Code 001 also ends the literal box of a missing resource module
@@ -103,6 +102,8 @@ enum class ErrorSite : uint8_t {
   GlibcSources = 80,
   GlibcWrite = 81,
   GlibcCompile = 82,
+  // restoring the changes a crashed window left
+  RecoveryCommit = 86,
   GlibcModifier = 95,
   // using a locale in the desktop session
   SessionNoSelection = 96,
@@ -151,24 +152,3 @@ struct ErrorEntry {
 const ErrorEntry& ErrorEntryOf(ErrorSite site);
 // "TAVERIN nnn" into code (at least 12 bytes).
 void ErrorLocationCode(ErrorSite site, char* code);
-
-// Shows the entry's box (owner: the desktop, the client window or caller,
-// as the entry says), then does what follows it: restarts the clock or ends
-// the program. Returns when the program goes on. details, when given, is
-// text the user can unfold under the message (another program's output).
-void ReportError(ErrorSite site, HWIN caller, const char* details = nullptr);
-// The box of start-up without a resource module: the module's name and code
-// 001 as its only text, the window system's title; then EndProgram.
-[[noreturn]] void ReportResourceModuleMissing();
-
-// The error box itself: message string id, location code ("TAVERIN 013"),
-// owner, optional details. Stops the clock timer. Returns 0.
-int DisplayError(uint32_t messageId, const char* code, HWIN owner,
-                 const char* details = nullptr);
-// Releases everything and ends the process with status 1.
-[[noreturn]] void EndProgram();
-// Timer 1 of the Time page; nothing while there is no Time page.
-void StopClockTimer();
-void RestartClockTimer();
-// The process's current code page (the first of its code page list).
-uint32_t CurrentProcessCodepage();

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "host/locale/locale.h"
+#include "taverin/convert/convert.h"
 #include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
 #include "taverin/export/report.h"
@@ -74,6 +75,36 @@ std::string ExportDetails(const std::vector<std::string>& notes, const std::stri
   std::string details;
   for (const std::string& note : notes) details += note + "\n";
   return details + output;
+}
+
+bool MayExportLocale(const char* name) {
+  LocaleObject locale = nullptr;
+  int rc = openLocale(name, &locale);
+  char why[1024];
+  if (checkUserLocales(why, sizeof why) != kLocaleOk) {
+    if (rc == kLocaleOk) closeLocale(locale);
+    fprintf(stderr, "taverin: cannot read the locale database %s; nothing is exported\n", why);
+    return false;
+  }
+  if (rc != kLocaleOk) return true;  // the action itself fails on a name of no locale
+  UniChar* shown = nullptr;
+  int32_t held = 0;
+  if (queryLocaleName(locale, &shown) == kLocaleOk && shown != nullptr &&
+      queryUncommittedElsewhere(shown, &held) == kLocaleOk && held != 0) {
+    Converter converter = nullptr;
+    char text[4 * kMaxLocaleName + 1] = "";
+    if (createConverter("@path=no", &converter) == kLocaleOk) {
+      ConvertFromUni(converter, shown, text, sizeof text, static_cast<int>(uniStrlen(shown)), 0,
+                     nullptr);
+      freeConverter(converter);
+    }
+    fprintf(stderr,
+            "taverin: %s has unsaved edits in an open window; its saved values are exported\n",
+            text);
+  }
+  if (shown != nullptr) freeHostMemory(shown);
+  closeLocale(locale);
+  return true;
 }
 
 void RenewDisplayConverter() {

@@ -114,6 +114,12 @@ struct GlibcExport;
 // The window's box of a failed glibc export of the locale name (glibc.cpp).
 void ShowGlibcFailure(ExportWindow* window, const char* name, const GlibcExport& result);
 
+// Before the command line exports a locale: a locale database that is there
+// but cannot be read fails the action with a line naming the file and the
+// reason (false); edits that an open window holds unsaved are mentioned,
+// since the saved values are what is exported.
+bool MayExportLocale(const char* name);
+
 // The command line's conversion object, made afresh for an action: the one
 // it replaces is released first.
 void RenewDisplayConverter();

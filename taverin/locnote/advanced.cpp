@@ -286,15 +286,7 @@ Typed StoreTypedValue(HWIN page, const UniChar* name) {
 
 // The other seven pages, in the frame's order; the value field itself is not
 // read back.
-void RefreshOtherPages(LocaleObject locale, uint32_t) {
-  ReadCountryPage(locale);
-  ReadCollatePage(locale);
-  ReadMessagePage(locale);
-  ReadNumericPage(locale, 1);
-  ReadDatePage(locale, 1);
-  ReadMonetaryPage(locale, 1);
-  ReadTimePage(locale, 1);
-}
+void RefreshOtherPages(LocaleObject locale, uint32_t) { ReadPages(locale); }
 
 void WriteTypedValue(HWIN page) {
   UniChar name[kNameUnits];

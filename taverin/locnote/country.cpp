@@ -108,17 +108,9 @@ void Rebase(HWIN page) {
       ReportError(ErrorSite::CountryRebaseSelf, page);
   }
 
-  LocaleObject locale = nullptr;
-  if (openLocale(name, &locale) != kLocaleOk) {
-    ReportError(ErrorSite::CountryRebaseOpen, page);
-    return;
-  }
-  if (SwitchDisplayConverter(locale) != 0) ReportError(ErrorSite::CountryConverter, page);
-  hostSetQueueCodepage(hmq, LocaleCodepage(locale));
-  SetFont(locale);
-  ReadAllPages(locale);
-  closeLocale(locale);
-  noteBookInit = 1;
+  OpenLocaleInNotebook(page, name,
+                       {ErrorSite::CountryRebaseOpen, ErrorSite::CountryConverter, kNoBackup,
+                        false, nullptr, NotebookShow::None});
 }
 
 MsgResult OnControl(HWIN page, MsgParam p1) {

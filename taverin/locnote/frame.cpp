@@ -12,13 +12,13 @@
 #include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
-#include "taverin/common/shell.h"
+#include "taverin/shell/shell.h"
 #include "taverin/convert/convert.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/locnote/page.h"
 
 // The frame and the pages that the error box, the fonts and the main window
-// reach are defined with those, in taverin/common/shell.cpp.
+// reach are defined with those, in taverin/shell/shell.cpp.
 HWIN hwndNotebook = nullptr;
 HWIN notebookPages[kNotebookPageCount] = {};
 HWIN hwndCollateWin = nullptr;
@@ -45,10 +45,6 @@ constexpr PageReader kFillOrder[] = {
     [](LocaleObject locale) { ReadMonetaryPage(locale, 1); },
     [](LocaleObject locale) { ReadTimePage(locale, 1); },
 };
-
-void ReadPages(LocaleObject locale) {
-  for (PageReader read : kFillOrder) read(locale);
-}
 
 // The backup: items 1 .. N one after another as NUL-terminated UCS-2. It
 // grows to what the locale needs; the start-up's buffer is its first room.
@@ -77,34 +73,85 @@ std::vector<std::pair<HWIN, WindowProc>>& SubclassedControls() {
   return controls;
 }
 
+// The recovery journal of the edits goes to disk once a second at most:
+// every edit is in it at once, and this puts it beyond a crash of the
+// machine within about a second.
+constexpr uint32_t kJournalTimer = 2;
+constexpr uint32_t kJournalPeriodMs = 1000;
+
 void StartClock(HWIN timePage) {
   if (timePage != nullptr) hostStartTimer(hab, timePage, kClockTimer, kClockPeriodMs);
 }
 
-void LoadCodepageOf(LocaleObject locale) {
-  hostSetQueueCodepage(hmq, LocaleCodepage(locale));
+// The opened locale into the pages and the frame shown, as how asks.
+void FillNotebook(HWIN caller, LocaleObject locale, const NotebookOpening& how) {
+  if (SwitchDisplayConverter(locale) != 0) ReportError(how.noConverter, caller);
+  uint32_t codepage = LocaleCodepage(locale);
+  if (how.keepsCodepage) vxCodepage = codepage;
+  hostSetQueueCodepage(hmq, codepage);
   SetFont(locale);
+  noteBookInit = 0;
+  if (how.backupFailed != kNoBackup && BackupCurrentLocale(locale) != 0)
+    ReportError(how.backupFailed, caller);
+  if (how.record != nullptr)
+    ReadNotebook(locale, how.record);
+  else
+    ReadAllPages(locale);
+
+  switch (how.show) {
+    case NotebookShow::None:
+      break;
+    case NotebookShow::Raised: {
+      // A user locale that overrides the system locale of its own name has
+      // no other base to choose.
+      const char* name = how.record != nullptr && how.record->iconText != nullptr
+                             ? how.record->iconText
+                             : "";
+      char base[kNameUnits] = "";
+      hostQueryItemText(hwndCountryWin, kIdBaseLocaleList, base, sizeof base);
+      bool overrides =
+          localeItemTable.localeIdOfName(name) == localeItemTable.localeIdOfName(base);
+      hostEnableItem(hwndCountryWin, kIdBaseLocaleList, !overrides);
+      uint32_t flags = kPosShow | kPosActivate | kPosZOrder;
+      if (hostIsMinimized(hwndLocaleNotebook)) flags |= kPosRestore;
+      hostSetWindowPos(hwndLocaleNotebook, kPlaceTop, 0, 0, 0, 0, flags);
+      hostSetFocus(hwndLocaleNotebook);
+      break;
+    }
+    case NotebookShow::FirstPage:
+      hostNotebookTurnTo(hwndNotebook, hostNotebookQueryPage(hwndNotebook, kPageFirst));
+      hostShowWindow(hwndLocaleNotebook, true);
+      hostSetFocus(hwndLocaleNotebook);
+      break;
+    case NotebookShow::Focused:
+      hostShowWindow(hwndLocaleNotebook, true);
+      hostSetFocus(hwndLocaleNotebook);
+      break;
+  }
+}
+
+template <typename Name>
+bool OpenInNotebook(HWIN caller, const Name* name, const NotebookOpening& how) {
+  CreateNotebook();
+  LocaleObject locale = nullptr;
+  if (openLocale(name, &locale) != kLocaleOk) {
+    ReportError(how.openFailed, caller);
+    return false;
+  }
+  FillNotebook(caller, locale, how);
+  closeLocale(locale);
+  noteBookInit = 1;
+  if (how.show == NotebookShow::Focused) RaiseNotebookFrame();
+  return true;
 }
 
 void Undo(HWIN frame) {
   UniChar name[kNameUnits];
   QueryEditedName(name);
   if (RestoreCurrentLocale(name) != 0) ReportError(ErrorSite::UndoRestore, frame);
-  LocaleObject locale = nullptr;
-  if (openLocale(name, &locale) != kLocaleOk) {
-    ReportError(ErrorSite::UndoOpen, frame);
-    return;
-  }
-  if (SwitchDisplayConverter(locale) != 0) ReportError(ErrorSite::UndoConverter, frame);
-  LoadCodepageOf(locale);
-  noteBookInit = 0;
-  if (BackupCurrentLocale(locale) != 0) ReportError(ErrorSite::UndoBackup, frame);
-  ReadAllPages(locale);
-  hostShowWindow(frame, true);
-  hostSetFocus(frame);
-  closeLocale(locale);
-  noteBookInit = 1;
-  RaiseNotebookFrame();
+  OpenLocaleInNotebook(frame, name,
+                       {ErrorSite::UndoOpen, ErrorSite::UndoConverter, ErrorSite::UndoBackup,
+                        false, nullptr, NotebookShow::Focused});
 }
 
 void Default() {
@@ -116,7 +163,7 @@ void Default() {
 }
 
 void CloseNotebook(HWIN frame) {
-  if (commitUserLocales() != kLocaleOk) ReportError(ErrorSite::NotebookCommit, frame);
+  if (CommitUserLocalesAsking(frame) != kLocaleOk) ReportError(ErrorSite::NotebookCommit, frame);
   hostDismissDialog(frame, 0);
   noteBookInit = 0;
 }
@@ -150,6 +197,7 @@ void CreateNotebook() {
         hostLoadDialog(hwndNotebook, hwndNotebook, page.proc, hmodMRI, page.dialogId);
     if (page.dialogId == kDlgTimePage) StartClock(notebookPages[i]);
   }
+  hostStartTimer(hab, hwndLocaleNotebook, kJournalTimer, kJournalPeriodMs);
 
   const char* tab = tabTexts;
   const char* status = statusTexts;
@@ -167,6 +215,7 @@ void CreateNotebook() {
 
 void DestroyNotebook() {
   if (hwndTime2Win != nullptr) hostStopTimer(hab, hwndTime2Win, kClockTimer);
+  if (hwndLocaleNotebook != nullptr) hostStopTimer(hab, hwndLocaleNotebook, kJournalTimer);
   HWIN frame = hwndLocaleNotebook;
   hwndLocaleNotebook = hwndNotebook = nullptr;
   for (HWIN& page : notebookPages) page = nullptr;
@@ -177,6 +226,18 @@ void DestroyNotebook() {
   noteBookInit = 0;
   backupComplete = false;
   if (frame != nullptr && hostIsWindow(frame)) hostDestroyWindow(frame);
+}
+
+bool OpenLocaleInNotebook(HWIN caller, const char* name, const NotebookOpening& how) {
+  return OpenInNotebook(caller, name, how);
+}
+
+bool OpenLocaleInNotebook(HWIN caller, const UniChar* name, const NotebookOpening& how) {
+  return OpenInNotebook(caller, name, how);
+}
+
+void ReadPages(LocaleObject locale) {
+  for (PageReader read : kFillOrder) read(locale);
 }
 
 void ReadAllPages(LocaleObject locale) {
@@ -369,6 +430,9 @@ MsgResult LocaleNotebookDlgProc(HWIN frame, uint32_t msg, MsgParam p1, MsgParam 
       return 0;
     case kMsgClose:
       CloseNotebook(frame);
+      return 0;
+    case kMsgTimer:
+      if (p1 == kJournalTimer) syncLocaleJournal();
       return 0;
     default:
       return hostDefDialogProc(frame, msg, p1, p2);

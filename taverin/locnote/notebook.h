@@ -13,8 +13,9 @@
 
 #include "host/locale/locale.h"
 #include "host/window/window.h"
+#include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
-#include "taverin/common/shell.h"
+#include "taverin/shell/shell.h"
 
 // ---- Windows and state (created once, alive until the program ends) ------
 constexpr int kNotebookPageCount = 8;
@@ -77,10 +78,47 @@ void CreateNotebook();
 // window's destruction calls it.
 void DestroyNotebook();
 MsgResult LocaleNotebookDlgProc(HWIN frame, uint32_t msg, MsgParam p1, MsgParam p2);
+// How a locale comes into the notebook (OpenLocaleInNotebook), as the
+// frame is shown afterwards.
+enum class NotebookShow : uint8_t {
+  None,       // as it is (re-basing)
+  Raised,     // from an icon: the base list locked for a locale that overrides
+              // the system locale of its own name; the frame restored, shown,
+              // activated, on top and given the focus
+  FirstPage,  // a new locale: turned to the first page, shown, given the focus
+  Focused,    // Undo: shown and given the focus, then raised
+};
+// Re-basing keeps the backup of the open: Undo brings back what was opened.
+constexpr ErrorSite kNoBackup{};
+struct NotebookOpening {
+  // The boxes when the locale cannot be opened, when its code page has no
+  // converter (the process code page's is taken) and when the backup fails.
+  // A new backup, the one Undo restores, is taken unless backupFailed is
+  // kNoBackup.
+  ErrorSite openFailed, noConverter, backupFailed;
+  // Whether the locale's code page is also the one error boxes return the
+  // queue to (vxCodepage).
+  bool keepsCodepage;
+  // The icon the locale comes from: the pages name the edited locale by it.
+  // nullptr: they keep the name they show (Undo, re-basing).
+  const ContainerRecord* record;
+  NotebookShow show;
+};
+// Opens a locale in the notebook, building the notebook first if need be:
+// the display converter, the queue's code page and the font become the
+// locale's, the guard goes down, the backup is taken, every page is filled
+// in the fill order, the frame is shown as asked, the locale is closed and
+// the guard goes up. Failures are reported to caller by the sites given;
+// false when the locale cannot be opened.
+bool OpenLocaleInNotebook(HWIN caller, const char* name, const NotebookOpening& how);
+bool OpenLocaleInNotebook(HWIN caller, const UniChar* name, const NotebookOpening& how);
 // Fills every page from an open locale; record names the user locale.
 void ReadNotebook(LocaleObject locale, const ContainerRecord* record);
-// The seven readers in fill order, the last four with mode 1, then the
-// Advanced-page refresh.
+// The seven readers in fill order (the Country page first, since every
+// other page takes the edited locale's name from it), the last four with
+// mode 1.
+void ReadPages(LocaleObject locale);
+// ReadPages, then the Advanced-page refresh.
 void ReadAllPages(LocaleObject locale);
 // Copies every item of the locale into the backup. 0 on success, 1 when an
 // item cannot be read or the backup cannot hold the locale; a backup that
@@ -105,6 +143,13 @@ void QueryEditedName(UniChar* name);
 int SwitchDisplayConverter(LocaleObject locale);
 // Item 111 as a number, or 0 when it cannot be read.
 uint32_t LocaleCodepage(LocaleObject locale);
+
+// ---- Saving (saving.cpp) -----------------------------------------------------
+// Commits the user locales. An item that another window or program saved
+// with another value since this process read it is put to the user in a box
+// owned by owner (keep this value, or take the saved one), and the commit
+// is made again. The host's result: 0 once everything is saved.
+int CommitUserLocalesAsking(HWIN owner);
 
 // ---- Country page (country.cpp) --------------------------------------------
 MsgResult CountryWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2);

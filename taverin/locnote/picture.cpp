@@ -22,6 +22,13 @@ namespace {
 
 bool IsHighSurrogate(UniChar c) { return c >= 0xD800 && c <= 0xDBFF; }
 
+// Whether text begins with the n units of prefix.
+bool StartsWith(const UniChar* text, const UniChar* prefix, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (text[i] != prefix[i]) return false;
+  return true;
+}
+
 class Bounded {
  public:
   explicit Bounded(UniChar* out) : out_(out) {}
@@ -47,6 +54,7 @@ void ReplacePictureSeparator(UniChar* out, const UniChar* picture, const UniChar
                              UniChar fixed, const UniChar* separator) {
   Bounded q(out);
   const UniChar oldFirst = oldSeparator != nullptr ? oldSeparator[0] : 0;
+  const size_t oldLength = oldSeparator != nullptr ? uniStrlen(oldSeparator) : 0;
   const size_t separatorLength = uniStrlen(separator);
   const UniChar* p = picture;
   while (*p != 0) {
@@ -58,6 +66,13 @@ void ReplacePictureSeparator(UniChar* out, const UniChar* picture, const UniChar
       if (*p == u'E' || *p == u'O') ++p;
       if (*p != 0) ++p;
       q.Put(start, static_cast<size_t>(p - start));
+      continue;
+    }
+    // The old separator goes whole, once: a separator of several units
+    // written again over itself leaves the picture as it was.
+    if (oldLength > 1 && StartsWith(p, oldSeparator, oldLength)) {
+      q.Put(separator, separatorLength);
+      p += oldLength;
       continue;
     }
     if (*p == fixed || (oldFirst != 0 && *p == oldFirst)) {

@@ -27,9 +27,10 @@ class SavedText {
 };
 
 // The new picture: picture copied into out (kPictureUnits units, always
-// terminated) with the whole of separator in place of every unit outside a
-// conversion that equals the first unit of oldSeparator or equals fixed. A
-// "%" and the flags, modifier and letter behind it are copied as they are.
+// terminated) with the whole of separator in place of every whole run of
+// oldSeparator outside a conversion, and of every other unit that equals the
+// first unit of oldSeparator or equals fixed. A "%" and the flags, modifier
+// and letter behind it are copied as they are.
 // What does not fit is left out at a whole piece (a unit, a separator, a
 // conversion).
 void ReplacePictureSeparator(UniChar* out, const UniChar* picture, const UniChar* oldSeparator,

@@ -69,7 +69,7 @@ void DeleteLocale(HWIN window) {
       hostShowWindow(hwndLocaleNotebook, false);
   }
 
-  if (commitUserLocales() != kLocaleOk) {
+  if (CommitUserLocalesAsking(window) != kLocaleOk) {
     ReportError(ErrorSite::DeleteCommit, window);
     return;
   }
@@ -101,44 +101,13 @@ void DeleteLocale(HWIN window) {
   RedrawAll();
 }
 
-// The sites of an open's three errors: the command's or the double click's.
-struct OpenErrors {
-  ErrorSite locale, converter, backup;
-};
-constexpr OpenErrors kOpenCommandErrors{ErrorSite::OpenLocale, ErrorSite::OpenConverter,
-                                        ErrorSite::OpenBackup};
-constexpr OpenErrors kEnterErrors{ErrorSite::EnterLocale, ErrorSite::EnterConverter,
-                                  ErrorSite::EnterBackup};
-
-// Opens the record's locale in the notebook.
-void OpenInNotebook(HWIN window, ContainerRecord* record, const OpenErrors& errors) {
+// Opens the record's locale in the notebook; the sites of the open's three
+// errors are the command's or the double click's.
+void OpenInNotebook(HWIN window, const ContainerRecord* record, ErrorSite openFailed,
+                    ErrorSite noConverter, ErrorSite backupFailed) {
   const char* name = record->iconText != nullptr ? record->iconText : "";
-  CreateNotebook();
-  LocaleObject locale = nullptr;
-  if (openLocale(name, &locale) != kLocaleOk) {
-    ReportError(errors.locale, window);
-    return;
-  }
-  if (SwitchDisplayConverter(locale) != 0) ReportError(errors.converter, window);
-  vxCodepage = LocaleCodepage(locale);
-  hostSetQueueCodepage(hmq, vxCodepage);
-  SetFont(locale);
-  noteBookInit = 0;
-  if (BackupCurrentLocale(locale) != 0) ReportError(errors.backup, window);
-  ReadNotebook(locale, record);
-
-  // A user locale that overrides the system locale of its own name has no
-  // other base to choose.
-  char base[kNameUnits] = "";
-  hostQueryItemText(hwndCountryWin, kIdBaseLocaleList, base, sizeof base);
-  bool overrides = localeItemTable.localeIdOfName(name) == localeItemTable.localeIdOfName(base);
-  hostEnableItem(hwndCountryWin, kIdBaseLocaleList, !overrides);
-
-  uint32_t flags = kPosShow | kPosActivate | kPosZOrder;
-  if (hostIsMinimized(hwndLocaleNotebook)) flags |= kPosRestore;
-  hostSetWindowPos(hwndLocaleNotebook, kPlaceTop, 0, 0, 0, 0, flags);
-  hostSetFocus(hwndLocaleNotebook);
-  closeLocale(locale);
+  OpenLocaleInNotebook(window, name,
+                       {openFailed, noConverter, backupFailed, true, record, NotebookShow::Raised});
 }
 
 void OpenCommand(HWIN window) {
@@ -148,7 +117,8 @@ void OpenCommand(HWIN window) {
     ReportError(ErrorSite::OpenNoSelection, window);
     return;
   }
-  OpenInNotebook(window, record, kOpenCommandErrors);
+  OpenInNotebook(window, record, ErrorSite::OpenLocale, ErrorSite::OpenConverter,
+                 ErrorSite::OpenBackup);
 }
 
 // The text with each "%1".."%4" replaced by the matching value.
@@ -310,7 +280,8 @@ MsgResult OnContainer(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {
     case kCnrEnter:
       if (notice != nullptr && notice->record != nullptr) {
         rememberedRecord = notice->record;
-        OpenInNotebook(window, notice->record, kEnterErrors);
+        OpenInNotebook(window, notice->record, ErrorSite::EnterLocale, ErrorSite::EnterConverter,
+                       ErrorSite::EnterBackup);
         rememberedRecord = nullptr;
       }
       return 0;

@@ -10,7 +10,7 @@
 #include "host/window/window.h"
 #include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
-#include "taverin/common/shell.h"
+#include "taverin/shell/shell.h"
 #include "taverin/export/exports.h"
 
 constexpr char kClientClass[] = "TaverinWindow";
@@ -22,6 +22,7 @@ enum : uint32_t {
   kStrMainTitle = 3000,
   kStrHelpTitle = 3025,
   kStrLastDeleted = 3028,
+  kStrRestoreChanges = 3031,
   kMenuBar = 507,
   kMenuPopup = 500,
   kDlgNewLocale = 112,
@@ -53,6 +54,8 @@ enum : uint32_t {
 };
 
 // ---- Start-up, error reporting, shutdown ----------------------------------
+// The interactive program; returns its exit status.
+int RunInteractive();
 // Steps 1 to 16 of the start-up: probes the host, loads the resource module,
 // the lists and the main window, sets up help and fills the container. Ends
 // the process (EndProgram) on a fatal failure.
@@ -75,6 +78,12 @@ int FillInRecord(ContainerRecord* record, const UniChar* name);  // 0 ok, 1 fail
 ContainerRecord* getContainerRecord();
 void SetContainerView(uint32_t view);
 DragInfo StartDrag(HWIN container, HWIN owner, const ContainerNotice* notice);
+
+// The changes that windows which ended without saving them left in their
+// recovery journals: for each locale a box asks whether they come back;
+// those restored are set as edits are and saved. Start-up calls it once the
+// main window shows.
+void OfferLeftChanges();
 
 // The new-locale dialog (dialog 112).
 MsgResult LocaleNameDlgProc(HWIN dialog, uint32_t msg, MsgParam p1, MsgParam p2);

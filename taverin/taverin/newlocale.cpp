@@ -55,13 +55,12 @@ void CreateLocale(HWIN dialog) {
   UniChar* sourceName = nullptr;
   if (queryLocaleItem(baseLocale, LocaleName, &sourceName) != kLocaleOk) sourceName = nullptr;
   UniChar baseUcs[kNameUnits];
-  const UniChar* source = sourceName;
-  if (source == nullptr) {
-    ConvertToUni(displayConverter, baseUcs, baseName, kNameUnits,
-                 static_cast<int>(strlen(baseName)) + 1, ReorderFlag());
-    baseUcs[kNameUnits - 1] = 0;
-    source = baseUcs;
-  }
+  ConvertToUni(displayConverter, baseUcs, baseName, kNameUnits,
+               static_cast<int>(strlen(baseName)) + 1, ReorderFlag());
+  baseUcs[kNameUnits - 1] = 0;
+  // Item 100 names the base the selected locale was made from; it decides
+  // the base list below.
+  const UniChar* source = sourceName != nullptr ? sourceName : baseUcs;
 
   UniChar newName[kNameUnits];
   ConvertToUni(displayConverter, newName, typed, kNameUnits, static_cast<int>(strlen(typed)) + 1,
@@ -81,7 +80,10 @@ void CreateLocale(HWIN dialog) {
     return;
   }
 
-  int rc = makeUserLocale(newName, source);
+  // The base list is the notebook's: it must be there to be enabled or not.
+  CreateNotebook();
+  // A copy of the selected locale with its edits; its base comes along.
+  int rc = makeUserLocale(newName, baseUcs);
   EnableBaseList(true);
   if (rc == kLocaleOk &&
       localeItemTable.localeIdOfUcsName(source) == localeItemTable.localeIdOfUcsName(newName))
@@ -99,7 +101,7 @@ void CreateLocale(HWIN dialog) {
   }
 
   release();
-  if (commitUserLocales() != kLocaleOk) {
+  if (CommitUserLocalesAsking(dialog) != kLocaleOk) {
     ReportError(ErrorSite::NewLocaleCommit, dialog);
     return;
   }
@@ -113,24 +115,11 @@ void CreateLocale(HWIN dialog) {
   hostDismissDialog(dialog, kDidOk);
   if (!inserted || created == nullptr) return;
 
-  // The new locale opens in the notebook on its first page.
-  CreateNotebook();
-  LocaleObject locale = nullptr;
-  if (openLocale(newName, &locale) != kLocaleOk) {
-    ReportError(ErrorSite::NewLocaleOpen, dialog);
-    return;
-  }
-  if (SwitchDisplayConverter(locale) != 0) ReportError(ErrorSite::NewLocaleConverter, dialog);
-  // The queue's code page only: an error box returns it to vxCodepage.
-  hostSetQueueCodepage(hmq, LocaleCodepage(locale));
-  SetFont(locale);
-  noteBookInit = 0;
-  if (BackupCurrentLocale(locale) != 0) ReportError(ErrorSite::NewLocaleBackup, dialog);
-  ReadNotebook(locale, created);
-  hostNotebookTurnTo(hwndNotebook, hostNotebookQueryPage(hwndNotebook, kPageFirst));
-  hostShowWindow(hwndLocaleNotebook, true);
-  hostSetFocus(hwndLocaleNotebook);
-  closeLocale(locale);
+  // The new locale opens in the notebook on its first page. The queue's
+  // code page only: an error box returns it to vxCodepage.
+  OpenLocaleInNotebook(dialog, newName,
+                       {ErrorSite::NewLocaleOpen, ErrorSite::NewLocaleConverter,
+                        ErrorSite::NewLocaleBackup, false, created, NotebookShow::FirstPage});
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "host/kernel/lifecycle.h"
 #include "host/locale/locale.h"
 #include "host/window/window.h"
-#include "taverin/taverin/batch.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
 #include "taverin/taverin/mainwin.h"
@@ -35,10 +34,23 @@ int ReadLocaleList(int kind, UniChar** list) {
 
 // Before the regular help exists, the error box's Help button needs the
 // emergency set-up; every entry of start-up then ends the program.
-void FailStartup(ErrorSite site) {
+void FailStartup(ErrorSite site, const char* details = nullptr) {
   EmergencyHelp();
-  ReportError(site, hostDesktop());
+  ReportError(site, hostDesktop(), details);
 }
+
+// A locale database that exists but cannot be read ends the start as the
+// default locale's making would (014), its path and the reason in the
+// box's details: never as a database without user locales.
+void FailIfDatabaseUnreadable() {
+  char why[1024];
+  if (checkUserLocales(why, sizeof why) != kLocaleOk)
+    FailStartup(ErrorSite::DefaultLocaleMake, why);
+}
+
+// The system locale of the default name, for the language alone when the
+// user locales cannot be read.
+constexpr UniChar kSystemDefault[] = {0xFF00, 0};
 
 }  // namespace
 
@@ -61,6 +73,7 @@ void StartInteractive() {
 
   // 2. The default locale and its language. Without it, "C" and English.
   if (openLocale(u"", &taverin_locale) != kLocaleOk &&
+      openLocale(kSystemDefault, &taverin_locale) != kLocaleOk &&
       openLocale(u"C", &taverin_locale) != kLocaleOk)
     taverin_locale = nullptr;
   mriLanguage = nullptr;
@@ -127,10 +140,12 @@ void StartInteractive() {
   }
 
   // 11. System and user locales.
+  FailIfDatabaseUnreadable();
   if (ReadLocaleList(kSystemLocales, &uniSysLocales) != kLocaleOk) {
     FailStartup(ErrorSite::SystemLocaleList);
   }
   if (ReadLocaleList(kUserLocales, &uniUsrLocales) != kLocaleOk) {
+    FailIfDatabaseUnreadable();
     FailStartup(ErrorSite::UserLocaleList);
   }
 
@@ -161,6 +176,9 @@ void StartInteractive() {
 
   // 16. Fill the container and show the window.
   InitMainWindow();
+
+  // The changes a window that ended without saving them left behind.
+  OfferLeftChanges();
 }
 
 void RunMessageLoop() {

@@ -18,8 +18,9 @@
 #include "host/kernel/kernel.h"
 #include "host/profile/profile.h"
 #include "host/kernel/settings.h"
-#include "taverin/taverin/batch.h"
+#include "taverin/batch/batch.h"
 #include "tests/support/child_env.h"
+#include "tests/support/damage.h"
 #include "tests/support/winini.h"
 #include "tests/writers/host_env.h"
 
@@ -335,5 +336,39 @@ TEST_F(BatchJava, EachFailureNamesItsFileAndReason) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// A locale.db that is there but cannot be read fails every action: status 1,
+// a line naming the file and the reason, and nothing exported, never the
+// system locale in the place of the user locale of its name.
+class BatchDamaged : public BatchJava {};
+
+TEST_F(BatchDamaged, EveryActionFailsAndExportsNothing) {
+  const std::vector<std::vector<std::string>> actions = {
+      {"-ini=de_DE"}, {"-ini"}, {"-java=de_DE", "-v1.1.6"}, {"-localedef=de_DE"}};
+  Profile("VX_INSTALL", "WINHSP_LOCATION");  // first use: WIN.INI is made
+  const std::string winIni = ReadFile(WinIniPath());
+  Env env = env_;
+  env["LANG"] = "de_DE.UTF-8";
+  for (const testdamage::Kind& kind : testdamage::Kinds()) {
+    for (const std::vector<std::string>& action : actions) {
+      const std::string what = std::string(kind.name) + " " + action[0];
+      ASSERT_TRUE(testdamage::MakeDatabase()) << what;
+      kind.make(testdamage::Database());
+      const std::string damaged = testdamage::Bytes();
+      RunResult run = Taverin(action, env);
+      EXPECT_EQ(run.status, 1) << what;
+      EXPECT_NE(run.err.find("taverin: cannot read the locale database " + testdamage::Database() +
+                             ": " + kind.reason),
+                std::string::npos)
+          << what << ": " << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
+      EXPECT_EQ(ReadFile(WinIniPath()), winIni) << what;
+      EXPECT_EQ(Profile("VX_National", "sDecimal"), "<none>") << what;
+      EXPECT_EQ(Layout(), "") << what;
+      EXPECT_FALSE(Exists(TestRoot() + "/locales/de_DE.UTF-8")) << what;
+      EXPECT_TRUE(testdamage::Bytes() == damaged) << what;
+    }
   }
 }

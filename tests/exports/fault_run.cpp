@@ -13,7 +13,7 @@
 #include "host/kernel/fault.h"
 #include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
-#include "taverin/taverin/batch.h"
+#include "taverin/batch/batch.h"
 
 int main(int argc, char** argv) {
   FaultPoint point{};

@@ -24,7 +24,9 @@ flags+=(-I"$out/gen")
 # The text routines and the fuzz targets must build without warnings; the
 # host sources are held to that by the normal build's compiler.
 own=(taverin/shape/*.cpp taverin/convert/*.cpp)
-host_sources=(host/text/chartype.cpp host/text/codepage.cpp host/text/unistr.cpp host/kernel/settings.cpp host/kernel/fault.cpp)
+# The kernel whole, since its parts reach each other (settings recover an
+# interrupted rewrite), and text stands on kernel only.
+host_sources=(host/text/*.cpp host/kernel/*.cpp)
 objects=()
 pids=()
 for src in "${own[@]}" "${host_sources[@]}"; do

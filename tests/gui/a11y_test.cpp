@@ -81,12 +81,19 @@ TEST(Accessibility, EveryWindowAndControlHasARoleAndAName) {
   Tally popupTally = TallyOf(popup);
   ExpectAllNamed("pop-up menu", popupTally);
   all.Add(popupTally);
-  // Reachable from the window it belongs to, not left an orphan.
-  QAccessibleInterface* up = QAccessible::queryAccessibleInterface(popup)->parent();
-  ASSERT_NE(up, nullptr);
-  EXPECT_NE(up->role(), QAccessible::Application);
-  int accelerators = 0;
+  // A window of the application while it is open, which lists it: not left
+  // an orphan that a reader walking the tree never finds.
   QAccessibleInterface* menuNode = QAccessible::queryAccessibleInterface(popup);
+  QAccessibleInterface* up = menuNode->parent();
+  ASSERT_NE(up, nullptr);
+  EXPECT_EQ(up->role(), QAccessible::Application);
+  ASSERT_GE(up->indexOfChild(menuNode), 0);
+  EXPECT_EQ(up->child(up->indexOfChild(menuNode)), menuNode);
+  EXPECT_EQ(up->focusChild(), menuNode);
+  // Its first item has the focus.
+  ASSERT_GT(menuNode->childCount(), 0);
+  EXPECT_TRUE(menuNode->child(0)->state().focused);
+  int accelerators = 0;
   for (int i = 0; i < menuNode->childCount(); ++i)
     if (menuNode->child(i)->role() == QAccessible::MenuItem &&
         !menuNode->child(i)->text(QAccessible::Accelerator).isEmpty())

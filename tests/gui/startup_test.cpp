@@ -15,6 +15,7 @@
 #include "taverin/common/globals.h"
 #include "taverin/taverin/mainwin.h"
 #include "tests/gui/gui_env.h"
+#include "tests/support/damage.h"
 
 using guitest::AnyLineHas;
 using guitest::HostRoot;
@@ -157,6 +158,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FatalCase{"DefaultNotCommitted", FaultPoint::CommitUserLocales, 1, "3016",
                                 "TAVERIN 014"}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return info.param.name; });
+
+// A locale.db that is there but cannot be read ends the start with 014, in
+// the language of the default locale all the same, the file and the reason
+// in the box's details; the file is left as it was.
+TEST(Startup, ADamagedLocaleDatabaseEndsTheStartWith014) {
+  for (const testdamage::Kind& kind : testdamage::Kinds()) {
+    HostRoot root("de_DE.UTF-8");
+    ASSERT_TRUE(testdamage::MakeDatabase()) << kind.name;
+    kind.make(testdamage::Database());
+    const std::string before = testdamage::Bytes();
+    EXPECT_EXIT(
+        {
+          StartInteractive();
+          _exit(0);
+        },
+        ::testing::ExitedWithCode(1), "")
+        << kind.name;
+    auto boxes = root.Boxes();
+    EXPECT_EQ(boxes.size(), 1u) << kind.name << Joined(boxes);
+    EXPECT_TRUE(AnyLineHas(boxes, {"id=3016", "Benutzer-Gebietsschema", "TAVERIN 014",
+                                   "details=" + testdamage::Database() + ": " + kind.reason}))
+        << kind.name << Joined(boxes);
+    EXPECT_TRUE(testdamage::Bytes() == before) << kind.name;
+    unlink(root.boxes.c_str());
+  }
+}
 
 TEST(Startup, HelpMissingGoesOnWithoutHelp) {
   std::string empty = guitest::MakeTempDir("taverin-empty");

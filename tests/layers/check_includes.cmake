@@ -1,34 +1,97 @@
-# Each rule: a directory | the include prefixes its files must not use.
-set(rules
-  "host|taverin/"
-  "host/kernel|host/text/,host/locale/,host/profile/,host/window/,host/help/"
-  "host/text|host/locale/,host/profile/,host/window/,host/help/"
-  "host/locale|host/profile/,host/window/,host/help/"
-  "host/profile|host/locale/,host/window/,host/help/"
-  "host/window|host/locale/,host/profile/,host/help/"
-  "host/help|host/locale/,host/profile/"
-  "taverin/common|taverin/export/,taverin/locnote/,taverin/taverin/"
-  "taverin/export|taverin/locnote/,taverin/taverin/"
-  "taverin/locnote|taverin/taverin/"
-  "taverin/shape|taverin/convert/,taverin/common/,taverin/export/,taverin/locnote/,taverin/taverin/"
-  "taverin/convert|taverin/common/,taverin/export/,taverin/locnote/,taverin/taverin/")
+cmake_minimum_required(VERSION 3.25)
+# The includes of every source against the layers (modules.cmake):
+# - each directive is written "#include" at the start of its line;
+# - a project header is named "in quotes" from the top of the tree
+#   ("host/...", "taverin/...", "tests/..."), never in <angle brackets> nor
+#   by a path relative to the including file;
+# - a module includes its own headers and those of the modules it may use;
+# - a private header (*_internal.h, *_impl.h) only in its own folder (and
+#   below it) and in the tests and benchmarks named in modules.cmake;
+# - the libraries below the platform only where modules.cmake says.
+include(${CMAKE_CURRENT_LIST_DIR}/modules.cmake)
+
+set(top host taverin tests bench data)
+string(REPLACE ";" "|" top_alternatives "${top}")
+
+set(globs "")
+foreach(dir IN LISTS top)
+  list(APPEND globs ${SOURCE}/${dir}/*.h ${SOURCE}/${dir}/*.cpp)
+endforeach()
+file(GLOB_RECURSE files ${globs})
+
 set(failures "")
-foreach(rule ${rules})
-  string(REPLACE "|" ";" parts "${rule}")
-  list(GET parts 0 dir)
-  list(GET parts 1 banned)
-  string(REPLACE "," ";" banned "${banned}")
-  file(GLOB_RECURSE files ${SOURCE}/${dir}/*.h ${SOURCE}/${dir}/*.cpp)
-  foreach(file ${files})
-    file(STRINGS ${file} includes REGEX "^#include \"")
-    foreach(line ${includes})
-      foreach(prefix ${banned})
-        if(line MATCHES "^#include \"${prefix}")
-          file(RELATIVE_PATH rel ${SOURCE} ${file})
-          string(APPEND failures "  ${rel}: ${line}\n")
+foreach(file IN LISTS files)
+  file(RELATIVE_PATH rel ${SOURCE} ${file})
+  layer_module_of(module "${rel}")
+  file(STRINGS ${file} directives REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS directives)
+    set(fault "")
+    if(NOT line MATCHES "^#include [<\"]")
+      set(fault "not written \"#include\" at the start of the line")
+    elseif(line MATCHES "^#include <([^>]*)>")
+      set(header "${CMAKE_MATCH_1}")
+      if(header MATCHES "^(${top_alternatives})/")
+        set(fault "a project header in angle brackets")
+      elseif(module)
+        foreach(rule IN LISTS LAYER_SYSTEM_HEADERS)
+          string(REPLACE "|" ";" parts "${rule}")
+          list(GET parts 0 prefix)
+          list(GET parts 1 users)
+          string(REPLACE "," ";" users "${users}")
+          string(LENGTH "${prefix}" n)
+          string(SUBSTRING "${header}" 0 ${n} head)
+          if(head STREQUAL prefix AND NOT module IN_LIST users)
+            set(fault "${module} does not take this library")
+          endif()
+        endforeach()
+      endif()
+    elseif(line MATCHES "^#include \"([^\"]*)\"")
+      set(header "${CMAKE_MATCH_1}")
+      layer_module_of(owner "${header}")
+      get_filename_component(headerFolder "${header}" DIRECTORY)
+      get_filename_component(headerName "${header}" NAME)
+      if(header IN_LIST LAYER_GENERATED)
+        # made by the build, found in its own output folder
+        continue()
+      elseif(NOT header MATCHES "^(${top_alternatives})/" OR header MATCHES "(^|/)\\.\\.?/")
+        set(fault "a path relative to the including file")
+      elseif(headerName MATCHES "_(internal|impl)\\.h$")
+        # Its own folder and the folders below it, else the users named.
+        string(LENGTH "${headerFolder}/" n)
+        string(SUBSTRING "${rel}" 0 ${n} head)
+        set(allowed FALSE)
+        if(head STREQUAL "${headerFolder}/")
+          set(allowed TRUE)
         endif()
-      endforeach()
-    endforeach()
+        foreach(rule IN LISTS LAYER_PRIVATE_USERS)
+          string(REPLACE "|" ";" parts "${rule}")
+          list(GET parts 0 private)
+          list(GET parts 1 users)
+          string(REPLACE "," ";" users "${users}")
+          if(private STREQUAL header)
+            foreach(user IN LISTS users)
+              string(LENGTH "${user}/" n)
+              string(SUBSTRING "${rel}" 0 ${n} head)
+              if(head STREQUAL "${user}/")
+                set(allowed TRUE)
+              endif()
+            endforeach()
+          endif()
+        endforeach()
+        if(NOT allowed)
+          set(fault "a private header of ${headerFolder}")
+        endif()
+      endif()
+      if(NOT fault AND module AND owner AND NOT owner STREQUAL module
+         AND NOT owner IN_LIST "LAYER_USES_${module}")
+        set(fault "${module} does not use ${owner}")
+      elseif(NOT fault AND module AND NOT owner)
+        set(fault "${module} includes a header of no module")
+      endif()
+    endif()
+    if(fault)
+      string(APPEND failures "  ${rel}: ${line}  (${fault})\n")
+    endif()
   endforeach()
 endforeach()
 if(failures)

@@ -49,6 +49,10 @@ const Known kKnown[] = {
     {"ja_JP", 108, "81"},      {"ja_JP", 110, "932"},       {"ja_JP", 32, "1月"},
     {"C", 100, "C"},           {"C", 101, "en"},            {"C", 44, "."},
     {"C", 45, ""},             {"C", 2, "%m/%d/%y"},        {"C", 3, "%H:%M:%S"},
+    // The time separator stands between hour and minute, also behind a
+    // day-half marker.
+    {"ko_KR", 3, "%p %1I:%M:%S"}, {"ko_KR", 64, ":"},        {"ko_KP", 64, ":"},
+    {"ta_IN", 64, ":"},        {"fi_FI", 3, "%1H.%M.%S"},   {"fi_FI", 64, "."},
 };
 
 class SystemLocales : public LocaleTest {};

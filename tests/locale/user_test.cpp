@@ -12,6 +12,7 @@
 #include "host/kernel/settings.h"
 #include "host/locale/locale_internal.h"
 #include "tests/locale/locale_env.h"
+#include "tests/support/peer.h"
 
 namespace {
 
@@ -268,6 +269,97 @@ TEST_F(UserLocale, OpenObjectsSeeChangesAndKeepTheirPointers) {
   EXPECT_EQ(u8(old), ",");
   closeLocale(before);
   closeLocale(after);
+}
+
+}  // namespace
+
+namespace {
+
+// Two processes edit one saved locale and save, the second one last. Items
+// only one of them changed are both kept; an item both changed to other
+// values is the second's conflict, with the value the first saved: it keeps
+// its own or takes the first's. What the second process sees after its save
+// and what a third one reads are the merged locale.
+TEST_F(UserLocale, TwoProcessesSavingOneLocaleKeepBothEdits) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> first, second;  // item, value, ...
+    const char* policy;                      // of the second
+    std::vector<std::string> conflicts;      // what the second is told
+    const char* decimal;                     // item 44 in the end
+    const char* group;                       // item 45
+  } cases[] = {
+      {"different", {"44", "!"}, {"45", "~"}, "keep", {}, "!", "~"},
+      {"same", {"44", "!"}, {"44", "!", "45", "~"}, "keep", {}, "!", "~"},
+      {"keepsmine", {"44", "!", "45", "~"}, {"44", "?"}, "keep", {"conflict 44 ? !"}, "?", "~"},
+      {"takestheirs", {"44", "!"}, {"44", "?", "45", "~"}, "take", {"conflict 44 ? !"}, "!",
+       "~"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(makeUserLocale(u16(c.name).c_str(), u"de_DE"), 0);
+    ASSERT_EQ(commitUserLocales(), 0);
+    std::vector<std::string> first{"edit", c.name, "keep", "44,45"};
+    std::vector<std::string> second{"edit", c.name, c.policy, "44,45"};
+    first.insert(first.end(), c.first.begin(), c.first.end());
+    second.insert(second.end(), c.second.begin(), c.second.end());
+    peer::Running a(first), b(second);
+    ASSERT_EQ(a.ReadLine(), "ready") << c.name;
+    ASSERT_EQ(b.ReadLine(), "ready") << c.name;
+    a.WriteLine("save");
+    EXPECT_EQ(a.ReadLine(), "committed 0") << c.name;
+    b.WriteLine("save");
+    std::vector<std::string> told;
+    std::string line;
+    while ((line = b.ReadLine()).rfind("conflict", 0) == 0) told.push_back(line);
+    EXPECT_EQ(told, c.conflicts) << c.name;
+    EXPECT_EQ(line, "committed 0") << c.name;
+    EXPECT_EQ(b.ReadLine(), std::string("44=") + c.decimal) << c.name;
+    EXPECT_EQ(b.ReadLine(), std::string("45=") + c.group) << c.name;
+    EXPECT_EQ(peer::Item(c.name, 44), c.decimal) << c.name;
+    EXPECT_EQ(peer::Item(c.name, 45), c.group) << c.name;
+    EXPECT_EQ(peer::Item(c.name, 48), "€") << c.name;
+  }
+}
+
+// The journal of a process's uncommitted changes: a running one's counts
+// as edits held elsewhere and is never offered; once the process has ended
+// without its commit, it is offered with the changes it holds, and removed.
+TEST_F(UserLocale, TheJournalOfAProcessThatEndedUnsavedIsOffered) {
+  ASSERT_EQ(makeUserLocale(u"held", u"de_DE"), 0);
+  ASSERT_EQ(commitUserLocales(), 0);
+  int32_t held = -1;
+  LocaleJournal journal = nullptr;
+  {
+    peer::Running editor({"edit", "held", "keep", "44", "44", "!", "45", "~"});
+    ASSERT_EQ(editor.ReadLine(), "ready");
+    EXPECT_EQ(queryUncommittedElsewhere(u"HELD", &held), 0);
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(queryUncommittedElsewhere(u"other", &held), 0);
+    EXPECT_EQ(held, 0);
+    EXPECT_EQ(openLeftJournal(&journal), kLocaleNotFound);
+    // Its input ends before any save: it ends with its changes unsaved.
+    editor.Rest();
+  }
+  EXPECT_EQ(peer::Item("held", 44), ",");
+  EXPECT_EQ(queryUncommittedElsewhere(u"held", &held), 0);
+  EXPECT_EQ(held, 0);
+  ASSERT_EQ(openLeftJournal(&journal), 0);
+  const UniChar* name = nullptr;
+  int changes = 0;
+  ASSERT_EQ(queryJournalLocale(journal, 0, &name, &changes), 0);
+  EXPECT_EQ(u8(name), "held");
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(queryJournalLocale(journal, 1, &name, &changes), kLocaleNotFound);
+  std::vector<std::string> items;
+  int item = 0;
+  const UniChar* value = nullptr;
+  for (int k = 0; queryJournalChange(journal, 0, k, &item, &value) == 0; ++k)
+    items.push_back(std::to_string(item) + "=" + u8(value));
+  EXPECT_EQ(items, (std::vector<std::string>{"44=!", "45=~"}));
+  EXPECT_EQ(removeJournal(journal), 0);
+  EXPECT_EQ(openLeftJournal(&journal), kLocaleNotFound);
+  // No journal is left of it, and none of this process, which saved all.
+  EXPECT_TRUE(std::filesystem::is_empty(hostRoot() + "/recovery"));
 }
 
 }  // namespace

@@ -113,9 +113,9 @@ TEST(DatePage, SeparatorOfSeveralUnitsAndAPictureOfNoOrder) {
   dttest::Append(hwndTimeWin, kSeparator, " ");
   EXPECT_EQ(Text(hwndTimeWin, kPicture), "%d. %m. %y");
   EXPECT_EQ(LocalItem(u"mine", JavaDatePatternShort), "dd. MM. yy");
-  // Only the old separator's first unit is replaced; its space stays.
+  // The old separator is replaced whole, its space with it.
   Retype(hwndTimeWin, kSeparator, "/");
-  EXPECT_EQ(Text(hwndTimeWin, kPicture), "%d/ %m/ %y");
+  EXPECT_EQ(Text(hwndTimeWin, kPicture), "%d/%m/%y");
 
   // A picture whose letters match no order: the buttons and the order stay.
   Retype(hwndTimeWin, kPicture, "%A %e %B");

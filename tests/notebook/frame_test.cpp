@@ -336,6 +336,40 @@ TEST(Close, ClosingTheMainWindowReportsAFailedCommit) {
   EXPECT_NE(session.BoxText().find("TAVERIN 070"), std::string::npos) << session.BoxText();
 }
 
+// Another window saved the locale while this one edited it: closing saves
+// this window's items over what is stored, and an item both changed is put
+// to the user with both values: Yes keeps this window's, No takes the
+// saved one. Opened again, the notebook shows the merged locale.
+TEST(Close, AnItemSavedMeanwhileByAnotherWindowIsPutToTheUser) {
+  struct Case {
+    const char* answer;
+    const char* kept;
+  } cases[] = {{"yes", "!"}, {"no", "?"}};
+  for (const Case& c : cases) {
+    Session session(std::string("messagebox_answer.3030 = ") + c.answer + "\n");
+    DoubleClick(AddUserLocale(u"mine", u"en_US"));
+    TypeInto(hwndCountryWin, kListSeparator, "!");
+    int status = -1;
+    peer::Run({"set", "mine", std::to_string(ListSeparator), "?", std::to_string(DecimalSeparator),
+               "~"},
+              &status);
+    ASSERT_EQ(status, 0);
+    CloseNotebook();
+    std::vector<std::string> boxes = session.Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << session.BoxText();
+    for (const char* part : {"id=3030", "buttons=yes,no,help", "the locale mine", "ListSeparator",
+                             "Your value: \"!\"", "The saved value: \"?\""})
+      EXPECT_NE(boxes[0].find(part), std::string::npos) << part << "\n" << boxes[0];
+    EXPECT_EQ(PeerItem("mine", ListSeparator), c.kept) << c.answer;
+    EXPECT_EQ(PeerItem("mine", DecimalSeparator), "~") << c.answer;
+    DoubleClick(RecordNamed("mine"));
+    EXPECT_EQ(Text(hwndCountryWin, kListSeparator), c.kept) << c.answer;
+    EXPECT_EQ(Text(hwndNumericWin, 209), "~") << c.answer;
+    CloseNotebook();
+    EXPECT_EQ(session.Boxes().size(), 1u) << session.BoxText();
+  }
+}
+
 TEST(Close, DeletingTheOpenLocaleHidesTheNotebook) {
   Session session;
   ContainerRecord* record = AddUserLocale(u"mine", u"en_US");

@@ -54,6 +54,51 @@ TEST(NewLocale, ACreatedLocaleOpensInTheNotebookOnItsFirstPage) {
   EXPECT_EQ(PeerItem("base", ListSeparator), ";");
 }
 
+// The new locale is a copy of the selected one, its edits included; its base
+// is the selected locale's base.
+TEST(NewLocale, ANewLocaleIsACopyOfTheSelectedOneWithItsBase) {
+  Session session;
+  ASSERT_EQ(makeUserLocale(u"mine", u"de_DE"), kLocaleOk);
+  ASSERT_EQ(setUserLocaleItem(u"mine", ListSeparator, kItemUcs, u"|"), kLocaleOk);
+  ASSERT_EQ(commitUserLocales(), kLocaleOk);
+  ASSERT_EQ(InsertRecord(u"mine"), 0);
+  hostCnrSetEmphasis(hwndCnr, RecordNamed("mine"), true, kEmphSelected);
+
+  HWIN dialog = NewLocaleDialog();
+  ASSERT_NE(dialog, nullptr);
+  hostSetItemText(dialog, kNameField, "copy");
+  Press(dialog, kCreate);
+  EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
+  EXPECT_EQ(Text(hwndCountryWin, 210), "|");
+  EXPECT_EQ(Text(hwndCountryWin, kIdBaseLocaleList), "de_DE");
+  EXPECT_EQ(PeerItem("copy", ListSeparator), "|");
+  EXPECT_EQ(PeerItem("copy", LocaleName), "de_DE");
+}
+
+// At the first create of a run the notebook is not built yet; the base list
+// is disabled all the same for a locale that can only come from itself.
+TEST(NewLocale, TheFirstCreateOfARunDisablesTheBaseListOfALocaleOfItsOwnName) {
+  struct Case {
+    const char* typed;
+    bool baseList;  // enabled
+  } cases[] = {{"fr_FR", false}, {"de_DE", false}, {"fresh", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Session session;
+    ContainerRecord* base = AddUserLocale(u"mine", u"de_DE");
+    hostCnrSetEmphasis(hwndCnr, base, true, kEmphSelected);
+    ASSERT_EQ(hwndLocaleNotebook, nullptr);
+    HWIN dialog = NewLocaleDialog();
+    ASSERT_NE(dialog, nullptr);
+    hostSetItemText(dialog, kNameField, c.typed);
+    Press(dialog, kCreate);
+    EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
+    ASSERT_TRUE(hostIsWindowVisible(hwndLocaleNotebook));
+    EXPECT_EQ(Text(hwndCountryWin, kIdLocaleNameField), c.typed);
+    EXPECT_EQ(hostIsWindowEnabled(hostDialogItem(hwndCountryWin, kIdBaseLocaleList)), c.baseList);
+  }
+}
+
 // A make that the host refuses with any code leaves no locale to open.
 TEST(NewLocale, ARefusedMakeShowsItsBoxAndTheDialogStaysOpen) {
   struct Case {

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ struct Session {
     for (const char* file : {"/locale.db", "/locale.db-wal", "/locale.db-shm", "/profile.db",
                              "/profile.db-wal", "/profile.db-shm", "/boxes.log", "/help.log"})
       unlink((root + file).c_str());
+    // What an earlier session of the test left unsaved is no new process's.
+    std::error_code ignored;
+    std::filesystem::remove_all(root + "/recovery", ignored);
     boxes = root + "/boxes.log";
     std::ofstream(root + "/settings.ini")
         << "bootdrive = 3\nversion = 20.45\nvxbidi = yes\nmessagebox_record = " << boxes

@@ -207,6 +207,55 @@ TEST(TimePage, ClockTicksLeaveNoLocaleOpen) {
   CloseNotebook();
 }
 
+// A separator of several units on either page: each write, on every focus
+// gain, writes it once more over itself, and the picture stays as it is.
+TEST(TimePage, ASeparatorOfSeveralUnitsLeavesThePictureAsItIsOnEveryWrite) {
+  struct Case {
+    int page;
+    HWIN* window;
+    uint32_t separatorField;
+    uint32_t pictureField;
+    const char* typed;  // after the locale's own separator
+    const char* picture;
+    int pictureItem;
+  };
+  const Case cases[] = {
+      {dttest::kDatePageIndex, &hwndTimeWin, 207, 216, " ", "%d. %m. %y", DatePicture},
+      {kTimePageIndex, &hwndTime2Win, kSeparator, kPicture, " ", "%H: %M: %S", TimePicture},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    Session session;
+    dttest::Open(u"mine", u"de_DE", c.page);
+    Append(*c.window, c.separatorField, c.typed);
+    EXPECT_EQ(Text(*c.window, c.pictureField), c.picture);
+    for (int round = 0; round < 3; ++round) {
+      nbtest::Control(*c.window, c.pictureField)->setFocus();
+      nbtest::Control(*c.window, c.separatorField)->setFocus();
+    }
+    EXPECT_EQ(Text(*c.window, c.pictureField), c.picture);
+    CloseNotebook();
+    EXPECT_EQ(nbtest::PeerItem("mine", c.pictureItem), c.picture);
+  }
+}
+
+// The locales whose time picture starts with the day half: a focus gain on
+// the page writes the picture back as it was, with its colons.
+TEST(TimePage, AFocusGainKeepsTheColonsOfADayHalfFirstPicture) {
+  for (const char16_t* source : {u"ko_KR", u"ko_KP", u"ta_IN"}) {
+    SCOPED_TRACE(toUtf8(source));
+    Session session;
+    dttest::Open(u"mine", source, kTimePageIndex);
+    ASSERT_EQ(Text(hwndTime2Win, kPicture), "%p %1I:%M:%S");
+    EXPECT_EQ(Text(hwndTime2Win, kSeparator), ":");
+    nbtest::Control(hwndTime2Win, kPicture)->setFocus();
+    nbtest::Control(hwndTime2Win, kSeparator)->setFocus();
+    CloseNotebook();
+    EXPECT_EQ(PeerItems("mine", {TimePicture, TimeSeparator, JavaTimePatternMedium}),
+              (std::vector<std::string>{"%p %1I:%M:%S", ":", "tt h:mm:ss"}));
+  }
+}
+
 // A refused set on either page: the page's own box, and editing goes on.
 TEST(TimePage, RefusedSetShowsEachPagesCode) {
   struct Case {

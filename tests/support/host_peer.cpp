@@ -12,6 +12,17 @@
 //                                 and "\r" as such) and commits
 //   root                          the host root the environment names, not
 //                                 made and not started on
+//   set NAME N VALUE [N VALUE]... sets items of the user locale NAME and
+//                                 commits
+//   edit NAME POLICY SHOW N VALUE [N VALUE]...
+//                                 sets the items, prints "ready", and commits
+//                                 when a line comes on its input; each item
+//                                 another process committed meanwhile is
+//                                 printed "conflict N MINE THEIRS" and kept
+//                                 (POLICY keep) or taken from the other
+//                                 (take); then "committed RC" and the items
+//                                 of SHOW (numbers joined by ",") as this
+//                                 process now sees them, "N=VALUE"
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +37,7 @@
 
 namespace {
 
-int Item(const char* locale, int n, bool number) {
+int Item(const char* locale, int n, bool number, const char* label = "") {
   LocaleObject lo;
   std::u16string name = toU16(locale);
   int rc = openLocale(name.c_str(), &lo);
@@ -47,7 +58,7 @@ int Item(const char* locale, int n, bool number) {
     if (rc != 0) {
       printf("error %d\n", rc);
     } else {
-      printf("%s\n", toUtf8(v).c_str());
+      printf("%s%s\n", label, toUtf8(v).c_str());
       freeHostMemory(v);
     }
   }
@@ -67,6 +78,48 @@ std::string Unescaped(const std::string& raw) {
     }
   }
   return value;
+}
+
+// Sets the N VALUE pairs from argv[from] on; false when one is refused.
+bool SetPairs(const std::u16string& name, int argc, char** argv, int from) {
+  for (int i = from; i + 1 < argc; i += 2) {
+    std::u16string value = toU16(Unescaped(argv[i + 1]));
+    if (setUserLocaleItem(name.c_str(), atoi(argv[i]), kItemUcs, value.c_str()) != 0) return false;
+  }
+  return true;
+}
+
+int Edit(int argc, char** argv) {
+  std::u16string name = toU16(argv[2]);
+  bool keep = std::string(argv[3]) == "keep";
+  if (!SetPairs(name, argc, argv, 5)) return 1;
+  printf("ready\n");
+  fflush(stdout);
+  char line[64];
+  if (!fgets(line, sizeof line, stdin)) return 1;
+  int rc = commitUserLocales();
+  if (rc == kLocaleConflict) {
+    UniChar who[kMaxLocaleName + 1];
+    int item = 0;
+    UniChar* mine = nullptr;
+    UniChar* theirs = nullptr;
+    while (queryLocaleConflict(who, &item, &mine, &theirs) == 0) {
+      printf("conflict %d %s %s\n", item, toUtf8(mine).c_str(), toUtf8(theirs).c_str());
+      freeHostMemory(mine);
+      freeHostMemory(theirs);
+      resolveLocaleConflict(who, item, keep ? 1 : 0);
+    }
+    rc = commitUserLocales();
+  }
+  printf("committed %d\n", rc);
+  for (const char* p = argv[4]; *p;) {
+    int n = atoi(p);
+    Item(argv[2], n, false, (std::to_string(n) + "=").c_str());
+    p = strchr(p, ',');
+    if (!p) break;
+    ++p;
+  }
+  return 0;
 }
 
 int Run(int argc, char** argv) {
@@ -95,6 +148,12 @@ int Run(int argc, char** argv) {
     if (setUserLocaleItem(name.c_str(), atoi(argv[4]), kItemUcs, value.c_str()) != 0) return 1;
     return commitUserLocales() == 0 ? 0 : 1;
   }
+  if (cmd == "set" && argc >= 5 && argc % 2 == 1) {
+    std::u16string name = toU16(argv[2]);
+    if (!SetPairs(name, argc, argv, 3)) return 1;
+    return commitUserLocales() == 0 ? 0 : 1;
+  }
+  if (cmd == "edit" && argc >= 7 && argc % 2 == 1) return Edit(argc, argv);
   if ((cmd == "make-die" && argc == 6) || (cmd == "make-commit" && argc == 4)) {
     std::u16string name = toU16(argv[2]), source = toU16(argv[3]);
     if (makeUserLocale(name.c_str(), source.c_str()) != 0) return 1;

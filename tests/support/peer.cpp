@@ -1,5 +1,6 @@
 #include "tests/support/peer.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,80 @@ std::string Run(const std::vector<std::string>& args, int* status) {
   int st = 0;
   waitpid(pid, &st, 0);
   if (status) *status = st;
+  return out;
+}
+
+Running::Running(const std::vector<std::string>& args) {
+  int toPeer[2], fromPeer[2];
+  // Not inherited by other children, which would hold its input open.
+  if (pipe2(toPeer, O_CLOEXEC) != 0) return;
+  if (pipe2(fromPeer, O_CLOEXEC) != 0) {
+    close(toPeer[0]);
+    close(toPeer[1]);
+    return;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(toPeer[0], 0);
+    dup2(fromPeer[1], 1);
+    for (int fd : {toPeer[0], toPeer[1], fromPeer[0], fromPeer[1]}) close(fd);
+    setenv("TAVERIN_HOST", testroot::Dir().c_str(), 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(HOST_PEER));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(HOST_PEER, argv.data());
+    _exit(127);
+  }
+  close(toPeer[0]);
+  close(fromPeer[1]);
+  pid_ = pid;
+  in_ = toPeer[1];
+  out_ = fromPeer[0];
+}
+
+Running::~Running() {
+  Rest();
+}
+
+std::string Running::ReadLine() {
+  for (;;) {
+    size_t end = buffered_.find('\n');
+    if (end != std::string::npos) {
+      std::string line = buffered_.substr(0, end);
+      buffered_.erase(0, end + 1);
+      return line;
+    }
+    char buf[512];
+    ssize_t n = out_ >= 0 ? read(out_, buf, sizeof buf) : 0;
+    if (n <= 0) return "<end>";
+    buffered_.append(buf, static_cast<size_t>(n));
+  }
+}
+
+void Running::WriteLine(const std::string& line) {
+  std::string text = line + "\n";
+  if (in_ >= 0 && write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    return;
+}
+
+std::string Running::Rest() {
+  if (in_ >= 0) close(in_);
+  in_ = -1;
+  std::string out = buffered_;
+  buffered_.clear();
+  if (out_ >= 0) {
+    char buf[512];
+    ssize_t n;
+    while ((n = read(out_, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(out_);
+    out_ = -1;
+  }
+  if (pid_ > 0) {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
   return out;
 }
 

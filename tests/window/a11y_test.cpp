@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "tests/window/fixture.h"
 
 using namespace wintest;
 
@@ -106,6 +106,41 @@ TEST_F(A11y, ANotebookPageIsAPanelWithItsTitle) {
   EXPECT_TRUE(Has(seen, QAccessible::PageTab, "Page"));
   EXPECT_TRUE(Has(seen, QAccessible::PageTabList, "Page"));
   EXPECT_TRUE(Has(seen, QAccessible::EditableText, "Page"));
+}
+
+// Tabs cut off by a notebook too narrow for them (one whose dialog does not
+// size it) are not in sight, and only the tab on top is selected.
+TEST_F(A11y, ATabOutOfSightIsNotShowingAndOnlyTheTopOneIsSelected) {
+  HWIN frame = keep(hostLoadDialog(hostDesktop(), nullptr, nullptr, mod, 101));
+  ASSERT_NE(frame, nullptr);
+  HWIN nb = hostDialogItem(frame, 103);
+  for (const char* text : {"First", "Second", "Third", "Fourth"}) {
+    PageId page = hostNotebookInsertPage(nb, kPageMajorTab, kPageLast);
+    ASSERT_TRUE(hostNotebookSetTabText(nb, page, text));
+  }
+  hostShowWindow(frame, true);
+  ASSERT_TRUE(hostSetWindowPos(nb, nullptr, 0, 0, 120, 200, kPosSize));
+  hostProcessPending();
+  QWidget* w = Titled("Frame");
+  ASSERT_NE(w, nullptr);
+  QAccessibleInterface* list = nullptr;
+  std::vector<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(w)};
+  while (!todo.empty() && list == nullptr) {
+    QAccessibleInterface* node = todo.back();
+    todo.pop_back();
+    if (node->role() == QAccessible::PageTabList) list = node;
+    for (int i = 0; i < node->childCount(); ++i) todo.push_back(node->child(i));
+  }
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->childCount(), 4);
+  EXPECT_EQ(list->child(0)->text(QAccessible::Name), "First");
+  EXPECT_FALSE(list->child(0)->state().offscreen);
+  EXPECT_TRUE(list->child(3)->state().offscreen);
+  EXPECT_TRUE(list->child(0)->state().selected);
+  for (int i = 1; i < 4; ++i) EXPECT_FALSE(list->child(i)->state().selected) << i;
+  ASSERT_TRUE(hostNotebookTurnTo(nb, hostNotebookQueryPage(nb, kPageLast)));
+  EXPECT_TRUE(list->child(3)->state().selected);
+  EXPECT_FALSE(list->child(0)->state().selected);
 }
 
 TEST_F(A11y, EscapePressesCancelAndF1PressesHelp) {

@@ -7,7 +7,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 
-#include "fixture.h"
+#include "tests/window/fixture.h"
 #include "host/kernel/fault.h"
 #include "host/help/help.h"
 

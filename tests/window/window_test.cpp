@@ -23,7 +23,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fixture.h"
+#include "tests/window/fixture.h"
 #include "host/kernel/fault.h"
 #include "host/window/window_impl.h"
 

@@ -1,4 +1,4 @@
-#include "taverin/taverin/batch.h"
+#include "taverin/batch/batch.h"
 
 #include <strings.h>
 
@@ -53,9 +53,13 @@ int RunBatch(int argc, char** argv) {
     }
     size_t length = strlen(entry->flag);
     if (entry->takesLocale && arg[length] == '=') name = arg + length + 1;
+    previous = entry;
+    if (entry->takesLocale && !MayExportLocale(name)) {
+      failed = 1;
+      continue;
+    }
     const ExportCall call{name, nullptr, i + 1 < argc ? argv[i + 1] : nullptr, &jdkLevel};
     if (entry->run(call) != 0) failed = 1;
-    previous = entry;
   }
   return failed;
 }

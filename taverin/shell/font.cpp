@@ -6,7 +6,7 @@
 #include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
-#include "taverin/common/shell.h"
+#include "taverin/shell/shell.h"
 
 void ChooseDisplayFont(int32_t codepage, const FontMetrics& notebookFont, char* out) {
   char notebook[kFontStringSize];

@@ -2,5 +2,3 @@
 
 // Walks the command line and runs its actions; returns the exit status.
 int RunBatch(int argc, char** argv);
-// The interactive program; returns its exit status.
-int RunInteractive();

@@ -4,8 +4,8 @@
 #include "host/kernel/kernel.h"
 #include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
-#include "taverin/taverin/batch.h"
-#include "taverin/taverin/window.h"
+#include "taverin/batch/batch.h"
+#include "taverin/batch/window.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // The windows every module reaches, the error box, the fatal exit and the
 // parts of the shutdown it shares with the normal end, the clock timer of
 // the Time page, and help panels.
-#include "taverin/common/shell.h"
+#include "taverin/shell/shell.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/kernel/kernel.h"
 #include "host/kernel/lifecycle.h"
@@ -122,4 +123,26 @@ int helpHook(HCONN, int32_t mode, int32_t topic, int32_t, const WinRect*) {
     return 1;
   }
   return 0;
+}
+
+void ReportResourceModuleMissing() {
+  // The module's name and the start-up's first code: no message string can
+  // be loaded without the module.
+  char text[32];
+  snprintf(text, sizeof text, "%s ", kResourceModuleFile);
+  ErrorLocationCode(ErrorSite::BufferAllocation, text + strlen(text));
+  hostMessageBox(hostDesktop(), hostDesktop(), text, nullptr, 0, kMbOk | kMbError | kMbMoveable);
+  EndProgram();
+}
+
+void ReportError(ErrorSite site, HWIN caller, const char* details) {
+  const ErrorEntry& entry = ErrorEntryOf(site);
+  char code[12];
+  ErrorLocationCode(site, code);
+  HWIN owner = caller;
+  if (entry.owner == ErrorOwner::Desktop) owner = hostDesktop();
+  if (entry.owner == ErrorOwner::Client) owner = hwndClient;
+  DisplayError(entry.message, code, owner, details);
+  if (entry.then == ErrorThen::RestartClock) RestartClockTimer();
+  if (entry.then == ErrorThen::Fatal) EndProgram();
 }

@@ -1,8 +1,9 @@
 // The windows of the interactive program that every module reaches: the
 // connection, the main window, help, and the notebook's windows that the
 // main window, the error box and the fonts touch. Defined in shell.cpp with
-// the error box and the fatal exit (errors.h), so that every module reports
-// and ends the same way without the main window's module.
+// the error box of the table's entries (errors.h) and the fatal exit, so
+// that every module reports and ends the same way without the main
+// window's module.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include "host/help/help.h"
 #include "host/locale/locale.h"
 #include "host/window/window.h"
+#include "taverin/common/errors.h"
 
 extern HCONN hab;
 extern HQUEUE hmq;
@@ -58,3 +60,25 @@ void SetFont(LocaleObject locale);
 constexpr size_t kFontStringSize = 80;
 void ChooseDisplayFont(int32_t codepage, const FontMetrics& notebookFont, char* out);
 inline constexpr char kStartFont[] = "12.Times New Roman MT 30";
+
+// ---- Error boxes ------------------------------------------------------------
+// Shows the entry's box (owner: the desktop, the client window or caller,
+// as the entry says), then does what follows it: restarts the clock or ends
+// the program. Returns when the program goes on. details, when given, is
+// text the user can unfold under the message (another program's output).
+void ReportError(ErrorSite site, HWIN caller, const char* details = nullptr);
+// The box of start-up without a resource module: the module's name and code
+// 001 as its only text, the window system's title; then EndProgram.
+[[noreturn]] void ReportResourceModuleMissing();
+
+// The error box itself: message string id, location code ("TAVERIN 013"),
+// owner, optional details. Stops the clock timer. Returns 0.
+int DisplayError(uint32_t messageId, const char* code, HWIN owner,
+                 const char* details = nullptr);
+// Releases everything and ends the process with status 1.
+[[noreturn]] void EndProgram();
+// Timer 1 of the Time page; nothing while there is no Time page.
+void StopClockTimer();
+void RestartClockTimer();
+// The process's current code page (the first of its code page list).
+uint32_t CurrentProcessCodepage();
