@@ -101,23 +101,36 @@ constexpr ErrorEntry kErrors[] = {
     {S::GlibcSources, 3055, Caller, RestartClock},
     {S::GlibcWrite, 3056, Caller, RestartClock},
     {S::GlibcCompile, 3057, Caller, RestartClock},
+    {S::LdmlNoSelection, 3178, Caller, RestartClock},
+    {S::LdmlLocale, 3179, Caller, RestartClock},
+    {S::LdmlWrite, 3180, Caller, RestartClock},
+    {S::LdmlRead, 3181, Caller, RestartClock},
+    {S::LdmlRefused, 3182, Caller, RestartClock},
+    {S::LdmlMalformed, 3183, Caller, RestartClock},
+    {S::LdmlName, 3184, Caller, RestartClock},
+    {S::LdmlMake, 3185, Caller, RestartClock},
 };
 
-// The table is indexed by code: a gap or a line out of order would hand a
-// caller another place's message.
+// The codes are taken in ranges, so the table may have gaps; it is
+// searched by code, and a line out of order or twice would hand a caller
+// another place's message.
 constexpr bool TableInCodeOrder() {
-  int expected = 1;
-  for (const ErrorEntry& entry : kErrors)
-    if (static_cast<int>(entry.site) != expected++) return false;
+  int last = 0;
+  for (const ErrorEntry& entry : kErrors) {
+    if (static_cast<int>(entry.site) <= last) return false;
+    last = static_cast<int>(entry.site);
+  }
   return true;
 }
 static_assert(TableInCodeOrder(), "one entry per location code, in code order");
-static_assert(std::size(kErrors) == 82);
+static_assert(std::size(kErrors) == 90);
 
 }  // namespace
 
 const ErrorEntry& ErrorEntryOf(ErrorSite site) {
-  return kErrors[static_cast<int>(site) - 1];
+  for (const ErrorEntry& entry : kErrors)
+    if (entry.site == site) return entry;
+  return kErrors[0];
 }
 
 void ErrorLocationCode(ErrorSite site, char* code) {

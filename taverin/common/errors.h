@@ -8,7 +8,8 @@
 
 #include "host/window/window.h"
 
-// Location codes "TAVERIN 001" to "TAVERIN 082"; each value is its number.
+// Location codes "TAVERIN 001" to "TAVERIN 082" and from 115 on; each value
+// is its number.
 // Code 001 also ends the literal box of a missing resource module
 // (ReportResourceModuleMissing).
 enum class ErrorSite : uint8_t {
@@ -103,6 +104,15 @@ enum class ErrorSite : uint8_t {
   GlibcSources = 80,
   GlibcWrite = 81,
   GlibcCompile = 82,
+  // locales as LDML files
+  LdmlNoSelection = 115,
+  LdmlLocale = 116,
+  LdmlWrite = 117,
+  LdmlRead = 118,
+  LdmlRefused = 119,
+  LdmlMalformed = 120,
+  LdmlName = 121,
+  LdmlMake = 122,
 };
 
 // Who owns an entry's box.

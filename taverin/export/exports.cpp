@@ -21,6 +21,9 @@ constexpr ExportEntry kExports[] = {
     {"-ini",       kCmdMakeDefault, true,  ErrorSite::DefaultNoSelection,  None,    false, ExportSettings},
     {"-java",      kCmdJava,        true,  ErrorSite::JavaNoSelection,     Notice,  true,  ExportJavaClass},
     {"-localedef", kCmdGlibc,       true,  ErrorSite::GlibcNoSelection,    Pointer, true,  ExportGlibcLocale},
+    {"-ldml-delta", 0,              true,  ErrorSite::LdmlNoSelection,     Pointer, false, ExportLdmlDelta},
+    {"-ldml-import", kCmdNewFromLdml, false, ErrorSite::LdmlNoSelection,   Pointer, false, ImportLdmlFile},
+    {"-ldml",      kCmdSaveLdml,    true,  ErrorSite::LdmlNoSelection,     Pointer, false, ExportLdmlFile},
 };
 
 }  // namespace

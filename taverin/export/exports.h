@@ -13,6 +13,8 @@ enum : uint32_t {
   kCmdMakeDefault = 505,
   kCmdJava = 516,
   kCmdGlibc = 520,
+  kCmdSaveLdml = 525,
+  kCmdNewFromLdml = 526,
 };
 
 // What the window does for an export while it runs, and around it. The
@@ -29,6 +31,15 @@ class ExportWindow {
   // values, and details under it.
   virtual void Done(uint32_t message, const std::string (&values)[4],
                     const std::string& details) = 0;
+  // Asks for a file to save to (save) or to read: its path, in the file
+  // system's encoding, and for a save whether only what differs from the
+  // base is to be written. false when the user cancels.
+  virtual bool ChooseFile(bool save, const std::string& suggested, std::string& path,
+                          bool& delta) = 0;
+  // Asks whether the existing file at path is to be replaced.
+  virtual bool ConfirmReplace(const std::string& path) = 0;
+  // A user locale has been made: its icon is shown and selected.
+  virtual void Added(const std::string& name) = 0;
 
  protected:
   ~ExportWindow() = default;
@@ -45,6 +56,8 @@ struct ExportCall {
   // from one action to the next.
   const char* next;
   int* jdkLevel;
+  // The command line only: the whole argument of the action.
+  const char* arg = nullptr;
 };
 
 // How the window shows that an export runs.
@@ -87,6 +100,12 @@ int ExportSettings(const ExportCall& call);
 int ExportJavaClass(const ExportCall& call);
 // The glibc locale (Make available to Linux programs; -localedef) (glibc.cpp).
 int ExportGlibcLocale(const ExportCall& call);
+// The LDML file (Save as LDML file; -ldml=<locale> <file>, -ldml-delta=...)
+// and a user locale made from one (New from LDML file; -ldml-import=<file>
+// [<name>]) (ldmlcmd.cpp).
+int ExportLdmlFile(const ExportCall& call);
+int ExportLdmlDelta(const ExportCall& call);
+int ImportLdmlFile(const ExportCall& call);
 
 // The command line's conversion object, made afresh for an action: the one
 // it replaces is released first.

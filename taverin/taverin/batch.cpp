@@ -19,7 +19,7 @@ int RunBatch(int argc, char** argv) {
     if (entry == nullptr) continue;
     size_t length = strlen(entry->flag);
     if (entry->takesLocale && arg[length] == '=') name = arg + length + 1;
-    const ExportCall call{name, nullptr, i + 1 < argc ? argv[i + 1] : nullptr, &jdkLevel};
+    const ExportCall call{name, nullptr, i + 1 < argc ? argv[i + 1] : nullptr, &jdkLevel, arg};
     if (entry->run(call) != 0) failed = 1;
   }
   return failed;
