@@ -1,6 +1,6 @@
-// CLDR 41's own files (Debian's unicode-cldr-core) read as user locales and
+// CLDR 41's own files (Debian's unicode-cldr-core) read as locales and
 // compared item by item with the system locale of the same name, which ICU
-// derives from its CLDR 42.
+// derives from its CLDR 42. Every file of common/main is read.
 #include <dirent.h>
 
 #include <algorithm>
@@ -75,6 +75,10 @@ TEST(CldrFiles, ReadLikeTheSystemLocaleOfTheSameName) {
   }
   printf("CLDR files with a territory: %d; compared with a system locale: %d\n", withTerritory,
          compared);
+  // Every system locale of CLDR 41 is compared, and nearly every item
+  // agrees: the rest are CLDR's own changes from 41 to 42.
+  EXPECT_GE(compared, 220);
+  EXPECT_GE(equal * 1000, total * 995) << equal << " of " << total;
   printf("items equal: %d of %d (%.2f%%)\n", equal, total, 100.0 * equal / total);
   for (const auto& [item, n] : differing)
     printf("  item %d %s: %d differ, e.g. %s\n", item, localeItemKeyword(item), n,
