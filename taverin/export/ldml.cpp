@@ -261,6 +261,8 @@ std::vector<std::u16string> Split(const std::u16string& s, size_t count) {
 // from the template and group items where those say otherwise.
 struct Patterns {
   std::u16string decimal, currency;
+  // The list's middle as the separator alone makes it, not the inherited.
+  bool ownMiddle = false;
 };
 
 std::vector<Entry> EntriesOf(const LocaleItemValues& v, const LdmlIdentity& id,
@@ -393,7 +395,7 @@ std::vector<Entry> EntriesOf(const LocaleItemValues& v, const LdmlIdentity& id,
     LocaleItemValues inherited;
     deriveItems(parent, inherited);
     std::u16string middle = inherited[slot::ListSeparator] == v[slot::ListSeparator] &&
-                                    !parent.listMiddle.empty()
+                                    !parent.listMiddle.empty() && !patterns.ownMiddle
                                 ? parent.listMiddle
                                 : u"{0}" + v[slot::ListSeparator] + u" {1}";
     add("listPatterns/listPattern/listPatternPart[@type='middle']", middle);
@@ -553,6 +555,12 @@ std::string LdmlTextOf(const LocaleItemValues& values, const LdmlIdentity& ident
                             FromTemplate(kNegativeCurrency[neg], number);
         changed = true;
       }
+    }
+    if (back[slot::ListSeparator] != values[slot::ListSeparator]) {
+      // The inherited middle gives another separator under the file's own
+      // decimal separator.
+      patterns.ownMiddle = true;
+      changed = true;
     }
     if (changed) {
       entries = EntriesOf(values, identity, parent, patterns);
