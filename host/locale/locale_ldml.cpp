@@ -300,15 +300,17 @@ struct Reader {
     if (!numbers) return true;
     if (const XmlElement* ns = child(numbers, "defaultNumberingSystem")) {
       std::string system = ns->text;
-      bool ok = !system.empty() && system.size() <= 8;
-      for (char c : system) ok = ok && (isLower(c) || isDigit(c));
-      UErrorCode status = U_ZERO_ERROR;
-      std::unique_ptr<icu::NumberingSystem> known(
-          ok ? icu::NumberingSystem::createInstanceByName(system.c_str(), status) : nullptr);
-      if (!known || U_FAILURE(status))
-        return fail(LdmlProblem::BadValue, *ns, "the numbering system " + system + " is unknown");
       consumed.insert(ns);
+      // The inherited system is known; another is asked of ICU, which is
+      // slow enough to be asked only then.
       if (system != r.numberingSystem) {
+        bool ok = !system.empty() && system.size() <= 8;
+        for (char c : system) ok = ok && (isLower(c) || isDigit(c));
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberingSystem> known(
+            ok ? icu::NumberingSystem::createInstanceByName(system.c_str(), status) : nullptr);
+        if (!known || U_FAILURE(status))
+          return fail(LdmlProblem::BadValue, *ns, "the numbering system " + system + " is unknown");
         r.numberingSystem = system;
         if (!known->isAlgorithmic()) {
           icu::UnicodeString digits = known->getDescription();

@@ -266,7 +266,8 @@ struct Patterns {
 };
 
 std::vector<Entry> EntriesOf(const LocaleItemValues& v, const LdmlIdentity& id,
-                             const LocaleCldrRecord& parent, const Patterns& patterns) {
+                             const LocaleCldrRecord& parent, const LocaleItemValues& inherited,
+                             const Patterns& patterns) {
   std::vector<Entry> e;
   auto add = [&e](std::string path, const std::u16string& text) {
     e.push_back({std::move(path), text});
@@ -392,8 +393,6 @@ std::vector<Entry> EntriesOf(const LocaleItemValues& v, const LdmlIdentity& id,
   {
     // The middle of a list: the inherited one where it gives the same
     // separator, so that its spacing stays CLDR's.
-    LocaleItemValues inherited;
-    deriveItems(parent, inherited);
     std::u16string middle = inherited[slot::ListSeparator] == v[slot::ListSeparator] &&
                                     !parent.listMiddle.empty() && !patterns.ownMiddle
                                 ? parent.listMiddle
@@ -518,12 +517,45 @@ LdmlIdentity LdmlIdentityOf(const std::u16string& name, const std::u16string& ba
   return id;
 }
 
+namespace {
+
+// The entries a file is written with: without what XML cannot hold, and
+// for a delta only what the parent would not give; territory values that
+// CLDR keeps apart only where they differ.
+std::vector<Entry> Chosen(std::vector<Entry> entries, const LocaleItemValues& values,
+                          const LdmlIdentity& identity, const LocaleCldrRecord& parent,
+                          const LocaleItemValues& inherited, bool delta) {
+  std::set<std::pair<std::string, std::u16string>> given;
+  if (delta) {
+    Patterns own{inherited[slot::NumberPattern], inherited[slot::CurrencyPattern]};
+    for (Entry& entry : EntriesOf(inherited, identity, parent, inherited, own))
+      given.emplace(std::move(entry.path), std::move(entry.text));
+  }
+  std::vector<Entry> kept;
+  for (Entry& entry : entries) {
+    if (!Writable(entry.text)) continue;
+    if (delta && given.count({entry.path, entry.text})) continue;
+    if (!delta && entry.path.rfind("measurement/", 0) == 0) {
+      int item = entry.path.find("paperSize") != std::string::npos ? slot::PaperSize
+                                                                    : slot::MeasurementSystem;
+      if (values[item] == inherited[item]) continue;
+    }
+    kept.push_back(std::move(entry));
+  }
+  return kept;
+}
+
+}  // namespace
+
 std::string LdmlTextOf(const LocaleItemValues& values, const LdmlIdentity& identity,
                        const LocaleCldrRecord& parent, bool delta,
                        std::vector<std::string>* notCarried) {
+  LocaleItemValues inherited;
+  deriveItems(parent, inherited);
   Patterns patterns{values[slot::NumberPattern], values[slot::CurrencyPattern]};
-  std::vector<Entry> entries = EntriesOf(values, identity, parent, patterns);
-  std::string text = Serialized(identity, entries);
+  std::string text = Serialized(
+      identity, Chosen(EntriesOf(values, identity, parent, inherited, patterns), values, identity,
+                       parent, inherited, delta));
   LocaleItemValues back;
   bool readable = ReadBack(text, back);
   if (readable) {
@@ -537,12 +569,14 @@ std::string LdmlTextOf(const LocaleItemValues& values, const LdmlIdentity& ident
         back[slot::NegativeNumberFormat] != values[slot::NegativeNumberFormat]) {
       std::u16string pos = Positive(patterns.decimal);
       std::u16string number = NumberPart(pos);
-      std::u16string regrouped = Regrouped(number, primary > 9 ? 0 : primary, secondary > 9 ? 0 : secondary);
+      std::u16string regrouped =
+          Regrouped(number, primary > 9 ? 0 : primary, secondary > 9 ? 0 : secondary);
       size_t at = pos.find(number);
       if (at != std::u16string::npos) pos.replace(at, number.size(), regrouped);
       int neg = Number(values[slot::NegativeNumberFormat]);
       patterns.decimal = pos;
-      if (neg >= 0 && neg < 5) patterns.decimal += u";" + FromTemplate(kNegativeNumber[neg], regrouped);
+      if (neg >= 0 && neg < 5)
+        patterns.decimal += u";" + FromTemplate(kNegativeNumber[neg], regrouped);
       changed = true;
     }
     if (back[slot::CurrencyFormat] != values[slot::CurrencyFormat] ||
@@ -563,50 +597,14 @@ std::string LdmlTextOf(const LocaleItemValues& values, const LdmlIdentity& ident
       changed = true;
     }
     if (changed) {
-      entries = EntriesOf(values, identity, parent, patterns);
-      text = Serialized(identity, entries);
+      text = Serialized(identity,
+                        Chosen(EntriesOf(values, identity, parent, inherited, patterns), values,
+                               identity, parent, inherited, delta));
       readable = ReadBack(text, back);
     }
   }
-  // Values XML cannot hold at all are left out.
-  std::vector<Entry> kept;
-  for (Entry& entry : entries)
-    if (Writable(entry.text)) kept.push_back(std::move(entry));
-  entries = std::move(kept);
-
-  if (delta) {
-    // Only what the file's parent would not give.
-    LocaleItemValues inheritedValues;
-    deriveItems(parent, inheritedValues);
-    Patterns inheritedPatterns{inheritedValues[slot::NumberPattern],
-                               inheritedValues[slot::CurrencyPattern]};
-    std::set<std::pair<std::string, std::u16string>> inherited;
-    for (Entry& entry : EntriesOf(inheritedValues, identity, parent, inheritedPatterns))
-      inherited.emplace(std::move(entry.path), std::move(entry.text));
-    std::vector<Entry> differing;
-    for (Entry& entry : entries)
-      if (!inherited.count({entry.path, entry.text})) differing.push_back(std::move(entry));
-    entries = std::move(differing);
-  } else {
-    // Territory values that CLDR keeps apart stand only where they differ.
-    LocaleItemValues inheritedValues;
-    deriveItems(parent, inheritedValues);
-    std::vector<Entry> shown;
-    for (Entry& entry : entries) {
-      bool measurement = entry.path.rfind("measurement/", 0) == 0;
-      if (measurement) {
-        bool paper = entry.path.find("paperSize") != std::string::npos;
-        int item = paper ? slot::PaperSize : slot::MeasurementSystem;
-        if (values[item] == inheritedValues[item]) continue;
-      }
-      shown.push_back(std::move(entry));
-    }
-    entries = std::move(shown);
-  }
-  text = Serialized(identity, entries);
   if (notCarried) {
     notCarried->clear();
-    readable = ReadBack(text, back);
     auto note = [&](int number, int slotIndex) {
       if (readable && back[slotIndex] == values[slotIndex]) return;
       notCarried->push_back("item " + std::to_string(number) + " " + Keyword(number) + ": \"" +
