@@ -51,6 +51,7 @@ struct Builder {
   XML_Parser parser = nullptr;
   XmlElement* root = nullptr;
   std::vector<XmlElement*> open;
+  size_t elements = 0;
   bool haveRoot = false;
   XmlResult result;
 
@@ -68,6 +69,11 @@ void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attribut
   if (b->open.size() >= static_cast<size_t>(kXmlMaxDepth)) {
     b->refuse(XmlRefusal::TooDeep, "elements are nested more than " +
                                        std::to_string(kXmlMaxDepth) + " deep");
+    return;
+  }
+  if (++b->elements > kXmlMaxElements) {
+    b->refuse(XmlRefusal::TooDeep,
+              "the file has more than " + std::to_string(kXmlMaxElements) + " elements");
     return;
   }
   XmlElement* element;

@@ -17,6 +17,7 @@
 
 constexpr size_t kXmlMaxBytes = 8u << 20;
 constexpr int kXmlMaxDepth = 64;
+constexpr size_t kXmlMaxElements = 250000;
 
 struct XmlElement {
   std::string name;
@@ -36,7 +37,7 @@ enum class XmlRefusal : uint8_t {
   TooLarge,
   NotUtf8,
   Entities,    // an internal subset, an entity declaration or reference
-  TooDeep,
+  TooDeep,     // or too many elements
   Malformed,   // not well-formed XML
 };
 

@@ -43,6 +43,12 @@ std::string Deep() {
   return doc + "</ldml>\n";
 }
 
+std::string Crowded() {
+  std::string doc = std::string(kHead) + kIdentity;
+  for (int i = 0; i < 260000; ++i) doc += "<special/>";
+  return doc + "</ldml>\n";
+}
+
 std::string Huge() {
   std::string doc = std::string(kHead) + kIdentity + "<!-- ";
   doc += std::string(9u << 20, 'x');
@@ -63,6 +69,7 @@ std::vector<Hostile> HostileFiles() {
        "refers to the entity &secret;", 4},
       {"deep", Deep(), "nested more than 64 deep", 3},
       {"huge", Huge(), "more than 8 MiB", 0},
+      {"crowded", Crowded(), "more than 250000 elements", 3},
       {"latin1bytes", id + "<numbers><symbols><group>\xA0</group></symbols></numbers></ldml>\n",
        "bytes that are not UTF-8", 3},
       {"latin1declared",
