@@ -67,9 +67,9 @@ TEST(CldrFiles, ReadLikeTheSystemLocaleOfTheSameName) {
       if (mine[item] == theirs->value(item)) {
         ++equal;
       } else {
-        ++differing[item];
-        if (!example.count(item))
-          example[item] = file + ": " + toUtf8(mine[item]) + " | " + toUtf8(theirs->value(item));
+        if (++differing[item] <= 3)
+          example[item] += (example[item].empty() ? "" : "; ") + file + ": " + toUtf8(mine[item]) +
+                           " | " + toUtf8(theirs->value(item));
       }
     }
   }
