@@ -39,10 +39,14 @@ bool territoryCode(const std::string& s) {
   if (s.size() == 2) return isUpper(s[0]) && isUpper(s[1]);
   return s.size() == 3 && isDigit(s[0]) && isDigit(s[1]) && isDigit(s[2]);
 }
+// A variant never reaches ICU (but POSIX): it may be a user's name, in any
+// letters.
 bool variantCode(const std::string& s) {
-  if (s.empty() || s.size() > static_cast<size_t>(kMaxLocaleName)) return false;
+  if (s.empty() || s.size() > 4u * kMaxLocaleName) return false;
   for (char c : s)
-    if (!(isLower(c) || isUpper(c) || isDigit(c) || c == '_' || c == '-' || c == '.')) return false;
+    if (!(isLower(c) || isUpper(c) || isDigit(c) || c == '_' || c == '-' || c == '.' ||
+          static_cast<unsigned char>(c) >= 0x80))
+      return false;
   return true;
 }
 

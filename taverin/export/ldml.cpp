@@ -26,7 +26,18 @@ std::string Utf8(const std::u16string& s) {
   return out;
 }
 
-std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+// UTF-8 (element names, attribute values, identity codes; a variant may be
+// a user's name in any letters) as UTF-16.
+std::u16string Ascii(const std::string& s) {
+  std::u16string out(s.size() + 1, u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t n = 0;
+  u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &n, s.data(),
+                       static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
+  if (U_FAILURE(status)) return {};
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
 
 // Item numbers of the alternates, in slot order behind the items.
 constexpr int kAlternates[] = {

@@ -286,3 +286,22 @@ TEST(LdmlExport, TheCommandLineNeverReplacesAFileAndLeavesNothingBehind) {
     EXPECT_EQ(listing.out, d == dir ? "de_DE.xml\n" : "") << d;
   }
 }
+
+TEST(LdmlExport, AUsersNameIsTheVariantAndNamesTheLocaleMadeFromTheFile) {
+  ASSERT_EQ(makeUserLocale(u"Z\u00FCrich", u"de_CH"), kLocaleOk);
+  ASSERT_EQ(setUserLocaleItem(u"Z\u00FCrich", 44, kItemUcs, u","), kLocaleOk);
+  ASSERT_EQ(commitUserLocales(), kLocaleOk);
+  std::string path = ldmltest::MakeDir("out") + "/z.xml";
+  ldmltest::Run run = ldmltest::Taverin({"-ldml-delta=Z\xC3\xBCrich", path});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string text = ldmltest::ReadFile(path);
+  EXPECT_NE(text.find("<variant type=\"Z\xC3\xBCrich\"/>"), std::string::npos) << text;
+  EXPECT_EQ(ldmltest::ValidateWithDtd({path}).status, 0);
+  ASSERT_EQ(deleteUserLocale(u"Z\u00FCrich"), kLocaleOk);
+  ASSERT_EQ(commitUserLocales(), kLocaleOk);
+  run = ldmltest::Taverin({"-ldml-import=" + path});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(peer::UserLocales(), std::vector<std::string>{"Z\xC3\xBCrich"});
+  EXPECT_EQ(peer::Item("Z\xC3\xBCrich", 44), ",");
+  EXPECT_EQ(peer::Item("Z\xC3\xBCrich", 100), "de_CH");
+}
