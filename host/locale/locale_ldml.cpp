@@ -407,35 +407,33 @@ struct Reader {
     return true;
   }
 
-  // Counts every value not taken, by the part of the file it stands in.
+  // Counts every value not taken, by the part of the file it stands in:
+  // the first four steps of its path, a calendar with its type.
   void countLeftOver() {
     std::map<std::string, int> kinds;
-    std::vector<std::string> path;
-    auto walk = [&](auto& self, const XmlElement& e) -> void {
+    auto walk = [&](auto& self, const XmlElement& e, const std::string& key, int depth) -> void {
       if (e.children.empty()) {
-        if (!consumed.count(&e)) {
-          std::string key;
-          for (size_t i = 0; i < path.size() && i < 4; ++i) key += (i ? "/" : "") + path[i];
-          ++kinds[key.empty() ? e.name : key];
-        }
+        if (!consumed.count(&e)) ++kinds[key];
         return;
       }
       for (const XmlElement& c : e.children) {
-        std::string step = c.name;
+        if (depth >= 4) {
+          self(self, c, key, depth);
+          continue;
+        }
+        std::string step = key;
+        step += '/';
+        step += c.name;
         if (c.name == "calendar" && c.attribute("type")) step += "[" + *c.attribute("type") + "]";
-        path.push_back(step);
-        self(self, c);
-        path.pop_back();
+        self(self, c, step, depth + 1);
       }
     };
     for (const XmlElement& c : ldml.children) {
       if (c.name == "identity") continue;
-      path.assign(1, c.name);
       if (c.children.empty()) {
-        path.clear();
-        walk(walk, c);
+        if (!consumed.count(&c)) ++kinds[c.name];
       } else {
-        walk(walk, c);
+        walk(walk, c, c.name, 1);
       }
     }
     for (const auto& [kind, n] : kinds)

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "host/kernel/kernel.h"
 #include "host/locale/locale.h"
@@ -222,24 +223,6 @@ int Number(const std::u16string& s) {
   return v;
 }
 
-std::u16string Escaped(const std::u16string& text, bool attribute) {
-  std::u16string out;
-  for (char16_t c : text) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': if (attribute) out += u"&quot;"; else out += c; break;
-      // A carriage return would come back as a line feed.
-      case u'\r': out += u"&#13;"; break;
-      case u'\t': if (attribute) out += u"&#9;"; else out += c; break;
-      case u'\n': if (attribute) out += u"&#10;"; else out += c; break;
-      default: out += c; break;
-    }
-  }
-  return out;
-}
-
 // XML 1.0 cannot hold other control characters, nor U+FFFE and U+FFFF.
 bool Writable(const std::u16string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
@@ -413,78 +396,117 @@ std::vector<Entry> EntriesOf(const LocaleItemValues& v, const LdmlIdentity& id,
   return e;
 }
 
-// One step of a path: its name and attributes.
-struct Step {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> attributes;
-  bool operator==(const Step&) const = default;
-};
-
-std::vector<Step> StepsOf(const std::string& path) {
-  std::vector<Step> steps;
-  size_t i = 0;
-  while (i < path.size()) {
-    Step s;
-    while (i < path.size() && path[i] != '/' && path[i] != '[') s.name += path[i++];
-    while (i < path.size() && path[i] == '[') {
-      size_t eq = path.find('=', i);
-      size_t close = path.find("']", eq);
-      s.attributes.emplace_back(path.substr(i + 2, eq - i - 2), path.substr(eq + 2, close - eq - 2));
-      i = close + 2;
+// The steps of a path ("name" or "name[@key='value']..."), as views into it.
+void StepsOf(std::string_view path, std::vector<std::string_view>& steps) {
+  steps.clear();
+  size_t start = 0;
+  bool quoted = false;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] == '\'') quoted = !quoted;
+    if (i == path.size() || (path[i] == '/' && !quoted)) {
+      steps.push_back(path.substr(start, i - start));
+      start = i + 1;
     }
-    if (i < path.size() && path[i] == '/') ++i;
-    steps.push_back(std::move(s));
   }
-  return steps;
+}
+
+// Text as XML character data or an attribute value, UTF-8.
+void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += attribute ? "&quot;" : "\""; break;
+      // A carriage return would come back as a line feed.
+      case '\r': out += "&#13;"; break;
+      case '\t': out += attribute ? "&#9;" : "\t"; break;
+      case '\n': out += attribute ? "&#10;" : "\n"; break;
+      default: out += c; break;
+    }
+  }
+}
+
+// "<name key=\"value\"" of a step; its name alone into name.
+void AppendStartTag(std::string& out, std::string_view step, std::string_view& name) {
+  size_t bracket = step.find('[');
+  name = step.substr(0, bracket);
+  out += '<';
+  out += name;
+  while (bracket != std::string_view::npos && bracket < step.size()) {
+    size_t eq = step.find('=', bracket);
+    size_t close = step.find("']", eq);
+    out += ' ';
+    out += step.substr(bracket + 2, eq - bracket - 2);
+    out += "=\"";
+    AppendEscaped(out, step.substr(eq + 2, close - eq - 2), true);
+    out += '"';
+    bracket = close + 2 < step.size() && step[close + 2] == '[' ? close + 2 : std::string_view::npos;
+  }
 }
 
 std::string Serialized(const LdmlIdentity& id, const std::vector<Entry>& entries) {
-  std::u16string out =
-      u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
-      u"<!DOCTYPE ldml SYSTEM \"http://www.unicode.org/cldr/dtd/41/ldml.dtd\">\n"
-      u"<ldml>\n\t<identity>\n\t\t<version number=\"$Revision$\"/>\n";
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+      "<!DOCTYPE ldml SYSTEM \"http://www.unicode.org/cldr/dtd/41/ldml.dtd\">\n"
+      "<ldml>\n\t<identity>\n\t\t<version number=\"$Revision$\"/>\n";
+  out.reserve(entries.size() * 96);
   auto idLine = [&out](const char* name, const std::string& type) {
-    if (!type.empty())
-      out += u"\t\t<" + Ascii(name) + u" type=\"" + Escaped(Ascii(type), true) + u"\"/>\n";
+    if (type.empty()) return;
+    out += "\t\t<";
+    out += name;
+    out += " type=\"";
+    AppendEscaped(out, type, true);
+    out += "\"/>\n";
   };
   idLine("language", id.language);
   idLine("script", id.script);
   idLine("territory", id.territory);
   idLine("variant", id.variant);
-  out += u"\t</identity>\n";
-  std::vector<Step> open;
-  auto tabs = [](size_t n) { return std::u16string(n + 1, u'\t'); };
-  auto startTag = [](const Step& s) {
-    std::u16string t = u"<" + Ascii(s.name);
-    for (const auto& [k, val] : s.attributes) t += u" " + Ascii(k) + u"=\"" + Escaped(Ascii(val), true) + u"\"";
-    return t;
+  out += "\t</identity>\n";
+  // The elements open now: their steps and names.
+  std::vector<std::string_view> open, openNames, steps;
+  auto tabs = [&out](size_t n) { out.append(n + 1, '\t'); };
+  auto closeTo = [&](size_t depth) {
+    while (open.size() > depth) {
+      tabs(open.size() - 1);
+      out += "</";
+      out += openNames.back();
+      out += ">\n";
+      open.pop_back();
+      openNames.pop_back();
+    }
   };
   for (const Entry& entry : entries) {
-    std::vector<Step> steps = StepsOf(entry.path);
+    StepsOf(entry.path, steps);
     size_t common = 0;
     while (common < open.size() && common + 1 < steps.size() && open[common] == steps[common])
       ++common;
-    while (open.size() > common) {
-      out += tabs(open.size() - 1) + u"</" + Ascii(open.back().name) + u">\n";
-      open.pop_back();
-    }
+    closeTo(common);
     for (size_t k = common; k + 1 < steps.size(); ++k) {
-      out += tabs(k) + startTag(steps[k]) + u">\n";
+      std::string_view name;
+      tabs(k);
+      AppendStartTag(out, steps[k], name);
+      out += ">\n";
       open.push_back(steps[k]);
+      openNames.push_back(name);
     }
-    const Step& leaf = steps.back();
-    out += tabs(open.size()) + startTag(leaf);
-    if (entry.text.empty())
-      out += u"/>\n";
-    else
-      out += u">" + Escaped(entry.text, false) + u"</" + Ascii(leaf.name) + u">\n";
+    std::string_view leaf;
+    tabs(open.size());
+    AppendStartTag(out, steps.back(), leaf);
+    if (entry.text.empty()) {
+      out += "/>\n";
+    } else {
+      out += '>';
+      AppendEscaped(out, Utf8(entry.text), false);
+      out += "</";
+      out += leaf;
+      out += ">\n";
+    }
   }
-  while (!open.empty()) {
-    out += tabs(open.size() - 1) + u"</" + Ascii(open.back().name) + u">\n";
-    open.pop_back();
-  }
-  out += u"</ldml>\n";
-  return Utf8(out);
+  closeTo(0);
+  out += "</ldml>\n";
+  return out;
 }
 
 // The items a text gives when read back over its parent.
