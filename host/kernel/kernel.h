@@ -19,6 +19,7 @@ enum : uint32_t {
   kKernelNoMemory = 8,
   kKernelWriteFault = 29,
   kKernelReadFault = 30,
+  kKernelFileExists = 80,
   kKernelInvalidParameter = 87,
   kKernelModNotFound = 126,
   kKernelProcNotFound = 127,
@@ -195,3 +196,10 @@ std::vector<std::string> hostListDir(const char* dir);
 // maps (charmaps/): the directories named by I18NPATH, then the setting
 // i18n_dir (default /usr/share/i18n), the order localedef searches in.
 std::vector<std::string> hostI18nDirs();
+// Writes a whole new file at path (a POSIX path): the data goes to a new
+// file beside it, is synced and then renamed to path, so that path is never
+// half written. An existing path is replaced only when replace is true
+// (kKernelFileExists otherwise, path untouched). On failure nothing is
+// left beside path; *error, when given, receives the system's reason.
+uint32_t hostWriteNewFile(const char* path, const void* data, size_t length, bool replace,
+                          std::string* error = nullptr);

@@ -120,10 +120,19 @@ constexpr ErrorEntry kErrors[] = {
     {S::JarJdk, 3158, Caller, RestartClock},
     {S::JarWrite, 3159, Caller, RestartClock},
     {S::JarCompile, 3160, Caller, RestartClock},
+    {S::LdmlNoSelection, 3178, Caller, RestartClock},
+    {S::LdmlLocale, 3179, Caller, RestartClock},
+    {S::LdmlWrite, 3180, Caller, RestartClock},
+    {S::LdmlRead, 3181, Caller, RestartClock},
+    {S::LdmlRefused, 3182, Caller, RestartClock},
+    {S::LdmlMalformed, 3183, Caller, RestartClock},
+    {S::LdmlName, 3184, Caller, RestartClock},
+    {S::LdmlMake, 3185, Caller, RestartClock},
 };
 
-// The codes are taken in blocks, so the table may have gaps between them;
-// a line out of order or twice would hand a caller another place's message.
+// The codes are taken in ranges, so the table may have gaps; it is
+// searched by code, and a line out of order or twice would hand a caller
+// another place's message.
 constexpr bool TableInCodeOrder() {
   int last = 0;
   for (const ErrorEntry& entry : kErrors) {

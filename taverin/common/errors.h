@@ -125,6 +125,15 @@ enum class ErrorSite : uint8_t {
   JarJdk = 112,
   JarWrite = 113,
   JarCompile = 114,
+  // locales as LDML files
+  LdmlNoSelection = 115,
+  LdmlLocale = 116,
+  LdmlWrite = 117,
+  LdmlRead = 118,
+  LdmlRefused = 119,
+  LdmlMalformed = 120,
+  LdmlName = 121,
+  LdmlMake = 122,
 };
 
 // Who owns an entry's box.

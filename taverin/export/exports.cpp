@@ -36,6 +36,16 @@ constexpr ExportEntry kExports[] = {
      "  -icu[=locale]        an ICU resource bundle for programs on ICU (ICU_DATA)\n"},
     {"-jar",       kCmdJar,         true,  ErrorSite::JarNoSelection,      Pointer, true,  ExportProviderJar, false,
      "  -jar[=locale]        a jar of locale providers for programs on a current JVM\n"},
+    // The usage of -ldml comes with -ldml-delta's, which must be tried first.
+    {"-ldml-delta", 0,              true,  ErrorSite::LdmlNoSelection,     Pointer, false, ExportLdmlDelta,   false,
+     "  -ldml=<locale> <file> the locale as an LDML file (CLDR's XML); never replaces a file\n"
+     "  -ldml-delta=<locale> <file>\n"
+     "                       the same, only what differs from the base locale\n", true},
+    {"-ldml-import", kCmdNewFromLdml, false, ErrorSite::LdmlNoSelection,   Pointer, false, ImportLdmlFile,    false,
+     "  -ldml-import=<file> [<name>]\n"
+     "                       a new user locale made from an LDML file\n", true},
+    {"-ldml",      kCmdSaveLdml,    true,  ErrorSite::LdmlNoSelection,     Pointer, false, ExportLdmlFile,    false,
+     nullptr, true},
 };
 
 }  // namespace

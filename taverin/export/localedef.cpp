@@ -9,6 +9,7 @@
 #include "host/kernel/kernel.h"
 #include "host/kernel/settings.h"
 #include "host/locale/locale.h"
+#include "host/text/text.h"
 #include "taverin/common/items.h"
 #include "taverin/export/names.h"
 
@@ -72,28 +73,7 @@ uint32_t CodePointAt(const std::u16string& text, size_t& i) {
   return c;
 }
 
-std::string Utf8(const std::u16string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const uint32_t c = CodePointAt(text, i);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+std::string Utf8(const std::u16string& text) { return uniToUtf8(text); }
 
 // A string value with every character as <Uxxxx> (<Uxxxxxxxx> beyond the
 // first plane), so that quotes, the escape and comment characters and any
