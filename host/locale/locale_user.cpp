@@ -290,6 +290,61 @@ std::vector<std::u16string> userLocaleNames() {
   return out;
 }
 
+namespace {
+
+// One item of an encoded record, found by stepping over the others without
+// decoding them; empty when the record has none.
+std::u16string itemOfRecord(const unsigned char* p, size_t n, int item) {
+  auto get = [p](size_t at) { return static_cast<uint32_t>(p[at] | (p[at + 1] << 8)); };
+  size_t at = 0;
+  while (p && at + 4 <= n) {
+    uint32_t number = get(at), len = get(at + 2);
+    at += 4;
+    if (at + 2 * static_cast<size_t>(len) > n) break;
+    if (number == static_cast<uint32_t>(item)) {
+      std::u16string v(len, u'\0');
+      for (uint32_t k = 0; k < len; ++k) v[k] = static_cast<char16_t>(get(at + 2 * k));
+      return v;
+    }
+    at += 2 * static_cast<size_t>(len);
+  }
+  return {};
+}
+
+}  // namespace
+
+bool userLocaleLabels(int item1, int item2, std::vector<UserLocaleLabel>& out) {
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  Store& s = store();
+  out.clear();
+  const int slot1 = localeItemSlot(item1), slot2 = localeItemSlot(item2);
+  if (slot1 <= 0 || slot2 <= 0) return false;
+  noticeOtherCommits();
+  std::map<std::u16string, UserLocaleLabel> labels;  // by folded name
+  if (sqlite3* db = database(false)) {
+    Statement st(db, "SELECT key, name, items FROM user_locale");
+    if (!st.ok()) return false;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+      const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(st.get(), 2));
+      int bytes = sqlite3_column_bytes(st.get(), 2);
+      size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+      labels[st.text(0)] = {st.text(1), itemOfRecord(blob, n, item1), itemOfRecord(blob, n, item2)};
+    }
+    if (rc != SQLITE_DONE) return false;
+  }
+  // What this process changed and has not committed wins, as in its opens.
+  for (auto& [key, e] : s.entries) {
+    if (!e.dirty) continue;
+    if (e.data)
+      labels[key] = {e.name, e.data->value(slot1), e.data->value(slot2)};
+    else
+      labels.erase(key);
+  }
+  for (auto& [key, label] : labels) out.push_back(std::move(label));
+  return true;
+}
+
 int storeUserLocale(const std::u16string& name, int32_t identity,
                     std::array<std::u16string, kSlotCount> values) {
   std::lock_guard<std::recursive_mutex> lock(localeLock());
