@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QEvent>
+#include <QListWidget>
 #include <QWidget>
 
 #include "host/kernel/fault.h"
@@ -107,6 +109,22 @@ TEST(Container, ManyUserLocalesStillStart) {
   StartInteractive();
   EXPECT_EQ(hostCnrCount(hwndCnr), 121);
   EXPECT_TRUE(root.Boxes().empty()) << Joined(root.Boxes());
+  // Every icon gets a place of its own, the last ones after the first frame.
+  QListWidget* list = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowTitle() == QStringLiteral("Locale Editor") && !list)
+      list = top->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  auto placed = [list] {
+    std::set<std::pair<int, int>> places;
+    for (int i = 0; i < list->count(); ++i) {
+      QRect r = list->visualItemRect(list->item(i));
+      if (r.isValid()) places.emplace(r.x(), r.y());
+    }
+    return places.size();
+  };
+  for (int round = 0; round < 100 && placed() < 121; ++round) hostProcessPending();
+  EXPECT_EQ(placed(), 121u);
   ShutDownInteractive();
 }
 
