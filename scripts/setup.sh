@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ pkg-config libicu-dev libsqlite3-dev qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
           libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
-          clang-14 libclang-rt-14-dev locales)
+          clang-14 libclang-rt-14-dev locales libxcb-damage0-dev xvfb xauth)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
