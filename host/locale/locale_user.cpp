@@ -99,8 +99,10 @@ sqlite3* database(bool create) {
   }
   sqlite3_busy_timeout(db, 5000);
   // UTF-16 text (taken only by a new file) spares a conversion per value.
+  // A small page cache: a locale is a few pages, and a pass over all of
+  // them (the list, the icons) would otherwise fill 2 MiB of the heap.
   bool ok = exec(db, "PRAGMA encoding = 'UTF-16le'") && exec(db, "PRAGMA journal_mode=WAL") &&
-            exec(db, kCreateTable);
+            exec(db, "PRAGMA cache_size = -256") && exec(db, kCreateTable);
   if (!ok) {
     sqlite3_close(db);
     return nullptr;
@@ -292,23 +294,26 @@ std::vector<std::u16string> userLocaleNames() {
 
 namespace {
 
-// One item of an encoded record, found by stepping over the others without
-// decoding them; empty when the record has none.
-std::u16string itemOfRecord(const unsigned char* p, size_t n, int item) {
+// Two items of an encoded record, found in one pass that steps over the
+// others without decoding them; empty for an item the record lacks. As in
+// decodeItems, a later copy of an item wins.
+void itemsOfRecord(const unsigned char* p, size_t n, int item1, int item2, std::u16string* v1,
+                   std::u16string* v2) {
   auto get = [p](size_t at) { return static_cast<uint32_t>(p[at] | (p[at + 1] << 8)); };
+  v1->clear();
+  v2->clear();
   size_t at = 0;
   while (p && at + 4 <= n) {
     uint32_t number = get(at), len = get(at + 2);
     at += 4;
-    if (at + 2 * static_cast<size_t>(len) > n) break;
-    if (number == static_cast<uint32_t>(item)) {
-      std::u16string v(len, u'\0');
-      for (uint32_t k = 0; k < len; ++k) v[k] = static_cast<char16_t>(get(at + 2 * k));
-      return v;
+    if (at + 2 * static_cast<size_t>(len) > n) break;  // a cut record ends the list
+    for (auto [item, v] : {std::pair{item1, v1}, std::pair{item2, v2}}) {
+      if (number != static_cast<uint32_t>(item)) continue;
+      v->resize(len);
+      for (uint32_t k = 0; k < len; ++k) (*v)[k] = static_cast<char16_t>(get(at + 2 * k));
     }
     at += 2 * static_cast<size_t>(len);
   }
-  return {};
 }
 
 }  // namespace
@@ -329,7 +334,9 @@ bool userLocaleLabels(int item1, int item2, std::vector<UserLocaleLabel>& out) {
       const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(st.get(), 2));
       int bytes = sqlite3_column_bytes(st.get(), 2);
       size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
-      labels[st.text(0)] = {st.text(1), itemOfRecord(blob, n, item1), itemOfRecord(blob, n, item2)};
+      UserLocaleLabel& label = labels[st.text(0)];
+      label.name = st.text(1);
+      itemsOfRecord(blob, n, item1, item2, &label.first, &label.second);
     }
     if (rc != SQLITE_DONE) return false;
   }
