@@ -56,6 +56,9 @@ constexpr int kRepetitions = 40;
 constexpr int64_t kSecond = 1000000000;
 
 std::string workDir, fifoPath;
+// The program measured: the build's own, or another build's named by
+// TAVERIN_BENCH_EXE (to compare a change against the program before it).
+std::string program = TAVERIN_EXE;
 int fifoRead = -1, fifoKeep = -1;
 int rootCount = 0;
 startup::FrameWatch watch;
@@ -181,7 +184,7 @@ bool RunOnce(const Kind& kind, Sample* sample) {
   const char* platform = kind.xcb ? "xcb" : "offscreen";
   const int64_t start = NowNs();
   pid_t pid = kind.reference ? Spawn(REFERENCE_EXE, {"--record=" + fifoPath}, root, platform)
-                             : Spawn(TAVERIN_EXE, {}, root, platform);
+                             : Spawn(program.c_str(), {}, root, platform);
   if (pid < 0) return false;
   bool exited = false;
   auto alive = [&] {
@@ -293,6 +296,7 @@ int main(int argc, char** argv) {
   fifoKeep = open(fifoPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fifoRead < 0 || fifoKeep < 0) return 2;
   if (!getenv("LC_ALL") && !getenv("LANG")) setenv("LANG", "en_US.UTF-8", 1);
+  if (const char* other = getenv("TAVERIN_BENCH_EXE")) program = other;
   signal(SIGPIPE, SIG_IGN);
 
   const char* why = nullptr;
@@ -310,7 +314,7 @@ int main(int argc, char** argv) {
   // Once each untimed: the files are in the page cache, the used root is set up.
   for (const std::string* root : {&usedRoot, &hundredRoot, &thousandRoot}) {
     Sample ignored;
-    if (!RunOnce({false, false, root}, &ignored) || !RunOnce({true, false, root}, &ignored)) {
+    if (!RunOnce({false, haveX, root}, &ignored) || !RunOnce({true, haveX, root}, &ignored)) {
       fprintf(stderr, "%s", LastErrors().c_str());
       return 3;
     }
