@@ -344,7 +344,7 @@ int main(int argc, char** argv) {
   args.insert(args.begin() + 1, reps.data());
   const int status = paired::PairedMain(static_cast<int>(args.size()), args.data());
 
-  printf("\nlocales-N: the program on a root of N user locales / on a root of one\n");
+  if (haveX) printf("\nlocales-N: the program on a root of N user locales / on a root of one\n");
   for (bool xcb : {true, false}) {
     if (xcb && !haveX) continue;
     const std::string on = xcb ? "xcb-" : "offscreen-";
