@@ -19,6 +19,8 @@ for b in bench_shape locale_bench batch_bench java_bench winini_bench glibc_benc
   echo "== $b"
   case "$b" in
     bench_shape|locale_bench) "$bin/$b" "${quick[@]}" >"$out/$b.txt" 2>&1 ;;
+    # To the first frame on an X server of its own (and offscreen beside it).
+    startup_bench) xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/$b" >"$out/$b.txt" 2>&1 ;;
     *) "$bin/$b" >"$out/$b.txt" 2>&1 ;;
   esac
   # The ratio table closes the output of each program.

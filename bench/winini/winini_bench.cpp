@@ -1,6 +1,9 @@
-// A whole -ini process on a large WIN.INI against cp + sync + mv of the same
-// file, at 1 MiB and 20 MiB; and the peak resident memory of -ini against a
-// run on a 1 KiB WIN.INI. Every side is a whole process (or three).
+// A whole -ini process on a large WIN.INI, at 1 MiB and 20 MiB, against the
+// least a safe rewrite of that file costs: one process copying it beside
+// itself, syncing the copy and renaming it over it (copy_fsync_rename.cpp).
+// Beside the same -ini, cp + sync + mv of the file, what a shell script
+// would do. And the peak resident memory of -ini against a run on a 1 KiB
+// WIN.INI. Every side is a whole process (or three).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -74,7 +77,14 @@ void Ini(benchmark::State& state, const Size* size) {
     if (Spawn({program, "-ini=de_DE"}, RootOf(*size)) < 0) state.SkipWithError("-ini failed");
 }
 
-// The same file copied, synced and renamed back over itself.
+// The same file copied, synced and renamed back over itself by one process.
+void CopyFsyncRename(benchmark::State& state, const Size* size) {
+  for (auto _ : state)
+    if (Spawn({COPY_FSYNC_RENAME_EXE, WinIniOf(*size)}, RootOf(*size)) < 0)
+      state.SkipWithError("copy + fsync + rename failed");
+}
+
+// The same with three programs of the shell.
 void CopySyncMove(benchmark::State& state, const Size* size) {
   const std::string ini = WinIniOf(*size), temp = ini + ".copy";
   for (auto _ : state) {
@@ -117,11 +127,19 @@ int main(int argc, char** argv) {
   for (int s = 1; s < 3; ++s) {
     std::string name = std::string("ini-") + kSizes[s].name;
     benchmark::RegisterBenchmark((name + "/ours").c_str(), Ini, &kSizes[s])
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((name + "/ref").c_str(), CopySyncMove, &kSizes[s])
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark((name + "/ref").c_str(), CopyFsyncRename, &kSizes[s])
+        ->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark((name + "-vs-cp-sync-mv/ours").c_str(), Ini, &kSizes[s])
+        ->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark((name + "-vs-cp-sync-mv/ref").c_str(), CopySyncMove, &kSizes[s])
+        ->Unit(benchmark::kMillisecond)->Iterations(3);
   }
-  const int status = paired::PairedMain(argc, argv);
+  // At least 30 pairs of each, unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  std::string reps = "--benchmark_repetitions=30";
+  args.insert(args.begin() + 1, reps.data());
+  const int status = paired::PairedMain(static_cast<int>(args.size()), args.data());
   scratch::RemoveDir(benchDir);
   return status;
 }

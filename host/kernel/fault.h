@@ -46,6 +46,7 @@
   X(QueryLocaleName, "queryLocaleName")               \
   X(QueryLocaleItem, "queryLocaleItem")               \
   X(ListLocales, "listLocales")                       \
+  X(QueryUserLocaleLabels, "queryUserLocaleLabels")   \
   X(MakeUserLocale, "makeUserLocale")                 \
   X(SetUserLocaleItem, "setUserLocaleItem")           \
   X(DeleteUserLocale, "deleteUserLocale")             \

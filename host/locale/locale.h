@@ -65,6 +65,12 @@ int freeLocaleConventions(LocaleConventions* conventions);
 // is given, stores the number of units the whole list takes.
 int listLocales(int kind, UniChar* buffer, size_t capacity, size_t* needed = nullptr);
 
+// What a list of the user locales shows of each, without opening them: for
+// every user locale, in the order listLocales gives them, its name and the
+// values of the two items, as consecutive NUL-terminated strings (name,
+// first item, second item), ended by an empty name. Caller frees.
+int queryUserLocaleLabels(int item1, int item2, UniChar** labels);
+
 // User locales. Changes are visible in this process at once and last only
 // after commitUserLocales.
 int makeUserLocale(const UniChar* newName, const UniChar* sourceName);

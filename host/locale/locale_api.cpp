@@ -298,6 +298,30 @@ int listLocales(int kind, UniChar* buffer, size_t capacity, size_t* needed) {
   return kLocaleOk;
 }
 
+int queryUserLocaleLabels(int item1, int item2, UniChar** labels) {
+  if (hostFault(FaultPoint::QueryUserLocaleLabels)) return kLocaleStorage;
+  if (!labels) return kLocaleBadArgument;
+  *labels = nullptr;
+  if (localeItemSlot(item1) <= 0 || localeItemSlot(item2) <= 0) return kLocaleBadItem;
+  std::vector<UserLocaleLabel> list;
+  if (!userLocaleLabels(item1, item2, list)) return kLocaleStorage;
+  size_t total = 1;
+  for (const auto& l : list) total += l.name.size() + l.first.size() + l.second.size() + 3;
+  auto* out = static_cast<UniChar*>(malloc(total * sizeof(UniChar)));
+  if (!out) return kLocaleNoMemory;
+  UniChar* p = out;
+  for (const auto& l : list) {
+    for (const std::u16string* s : {&l.name, &l.first, &l.second}) {
+      memcpy(p, s->data(), s->size() * sizeof(UniChar));
+      p += s->size();
+      *p++ = 0;
+    }
+  }
+  *p = 0;
+  *labels = out;
+  return kLocaleOk;
+}
+
 int makeUserLocale(const UniChar* newName, const UniChar* sourceName) {
   if (hostFault(FaultPoint::MakeUserLocale)) return kLocaleStorage;
   if (!newName || !sourceName) return kLocaleBadArgument;

@@ -81,6 +81,13 @@ inline int32_t systemIdentity(int index) { return index + 1; }
 LocaleData findUserLocale(const std::u16string& name);
 // Names of the user locales in this process's view, sorted.
 std::vector<std::u16string> userLocaleNames();
+// The name and two items of every user locale in this process's view, in
+// the order of userLocaleNames, from one query that decodes and keeps
+// nothing else; false when the database cannot be read.
+struct UserLocaleLabel {
+  std::u16string name, first, second;
+};
+bool userLocaleLabels(int item1, int item2, std::vector<UserLocaleLabel>& out);
 // Makes (or replaces) a user locale from a full set of values.
 int storeUserLocale(const std::u16string& name, int32_t identity,
                     std::array<std::u16string, kSlotCount> values);

@@ -152,8 +152,10 @@ sqlite3* database(bool create) {
   bool ok = !made || sqlite3_prepare_v2(db, kSelectLocale, -1, &probe, nullptr) == SQLITE_OK;
   sqlite3_finalize(probe);
   // UTF-16 text (taken only by a new file) spares a conversion per value.
+  // A small page cache: a locale is a few pages, and a pass over all of
+  // them (the list, the icons) would otherwise fill 2 MiB of the heap.
   ok = ok && exec(db, "PRAGMA encoding = 'UTF-16le'") && exec(db, "PRAGMA journal_mode=WAL") &&
-       exec(db, kCreateTable);
+       exec(db, "PRAGMA cache_size = -256") && exec(db, kCreateTable);
   if (!ok) {
     if (exists) noteDamage(db);
     sqlite3_close(db);
@@ -437,6 +439,74 @@ std::vector<std::u16string> userLocaleNames() {
   std::vector<std::u16string> out;
   for (auto& [key, name] : names) out.push_back(name);
   return out;
+}
+
+namespace {
+
+// Two items of an encoded record, found in one pass that steps over the
+// others without decoding them; empty for an item the record lacks. As in
+// decodeItems, a later copy of an item wins.
+void itemsOfRecord(const unsigned char* p, size_t n, int item1, int item2, std::u16string* v1,
+                   std::u16string* v2) {
+  auto get = [p](size_t at) { return static_cast<uint32_t>(p[at] | (p[at + 1] << 8)); };
+  v1->clear();
+  v2->clear();
+  size_t at = 0;
+  while (p && at + 4 <= n) {
+    uint32_t number = get(at), len = get(at + 2);
+    at += 4;
+    if (at + 2 * static_cast<size_t>(len) > n) break;  // a cut record ends the list
+    for (auto [item, v] : {std::pair{item1, v1}, std::pair{item2, v2}}) {
+      if (number != static_cast<uint32_t>(item)) continue;
+      v->resize(len);
+      for (uint32_t k = 0; k < len; ++k) (*v)[k] = static_cast<char16_t>(get(at + 2 * k));
+    }
+    at += 2 * static_cast<size_t>(len);
+  }
+}
+
+}  // namespace
+
+bool userLocaleLabels(int item1, int item2, std::vector<UserLocaleLabel>& out) {
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  Store& s = store();
+  out.clear();
+  const int slot1 = localeItemSlot(item1), slot2 = localeItemSlot(item2);
+  if (slot1 <= 0 || slot2 <= 0) return false;
+  noticeOtherCommits();
+  std::map<std::u16string, UserLocaleLabel> labels;  // by folded name
+  if (sqlite3* db = database(false)) {
+    Statement st(db, "SELECT key, name, items FROM user_locale");
+    if (!st.ok()) {
+      noteDamage(db);
+      return false;
+    }
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+      const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(st.get(), 2));
+      int bytes = sqlite3_column_bytes(st.get(), 2);
+      size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+      UserLocaleLabel& label = labels[st.text(0)];
+      label.name = st.text(1);
+      itemsOfRecord(blob, n, item1, item2, &label.first, &label.second);
+    }
+    if (rc != SQLITE_DONE) {
+      noteDamage(db);
+      return false;
+    }
+  } else if (!s.damage.empty()) {
+    return false;
+  }
+  // What this process changed and has not committed wins, as in its opens.
+  for (auto& [key, e] : s.entries) {
+    if (!e.dirty) continue;
+    if (e.data)
+      labels[key] = {e.name, e.data->value(slot1), e.data->value(slot2)};
+    else
+      labels.erase(key);
+  }
+  for (auto& [key, label] : labels) out.push_back(std::move(label));
+  return true;
 }
 
 int storeUserLocale(const std::u16string& name, int32_t identity,

@@ -30,6 +30,8 @@
 //   drag_record = <file>         a drag records its item
 //   quit_after_first_paint = yes the first frame whose client paints is
 //                                sent its close request
+//   first_paint_record = <file>  a line is appended once the first frame
+//                                whose client paints is done painting
 //   vxbidi = no                  controls show stored order, left to right
 //
 // Fault seam (host/fault.h): hostCreateFrame, hostCreateWindow,
@@ -182,6 +184,11 @@ bool hostGetMessage(HCONN conn, QueueMsg* msg);
 MsgResult hostDispatchMessage(HCONN conn, const QueueMsg* msg);
 // Handles pending events without waiting (tests drive the loop this way).
 void hostProcessPending();
+// Handles toolkit events until the frame, shown, has painted for the first
+// time and that paint is on its way to the screen, or until timeoutMs have
+// passed; posted messages wait for the message loop. True once it has
+// painted; false at once for a frame that is not shown.
+bool hostAwaitFirstPaint(HWIN frame, uint32_t timeoutMs);
 bool hostPostMessage(HWIN window, uint32_t msg, MsgParam p1 = 0, MsgParam p2 = 0);
 MsgResult hostSendMessage(HWIN window, uint32_t msg, MsgParam p1 = 0, MsgParam p2 = 0);
 void hostPostQuit(HCONN conn);

@@ -33,6 +33,11 @@ ContainerRecord* recordOf(const QListWidgetItem* item) {
 class CnrWidget : public QListWidget {
  public:
   CnrWidget(HWIN hw, QWidget* parent) : QListWidget(parent), hw_(hw) {}
+  // Laid out now when shown; a hidden one is laid out once, when it shows.
+  void arrange() {
+    if (isVisible()) doItemsLayout();
+    else scheduleDelayedItemsLayout();
+  }
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
@@ -64,6 +69,11 @@ class CnrWidget : public QListWidget {
     }
     noticeAt(kCnrContextMenu, recordOf(it), at);
   }
+  // Before the window is mapped, so that its first frame has the icons.
+  void showEvent(QShowEvent* e) override {
+    QListWidget::showEvent(e);
+    executeDelayedItemsLayout();
+  }
   void startDrag(Qt::DropActions) override {
     QListWidgetItem* it = itemAt(pressPos_);
     noticeAt(kCnrDragStart, recordOf(it), QCursor::pos());
@@ -87,7 +97,9 @@ HWIN cnrOf(HWIN container, CnrWidget** w) {
 
 void showFields(QListWidgetItem* item, const ContainerRecord* rec) {
   item->setText(toWidgetText(fromQueue(rec->iconText ? rec->iconText : "")));
-  item->setIcon(rec->icon ? rec->icon->icon : QIcon());
+  // The same icon set again would have the view measure the item anew.
+  QIcon icon = rec->icon ? rec->icon->icon : QIcon();
+  if (item->icon().cacheKey() != icon.cacheKey()) item->setIcon(icon);
   QString tip = fromQueue(rec->text ? rec->text : "");
   if (rec->name && *rec->name) tip += (tip.isEmpty() ? "" : " - ") + fromQueue(rec->name);
   item->setToolTip(toWidgetText(tip));
@@ -115,6 +127,9 @@ QWidget* makeContainer(HWIN hw, QWidget* parent) {
   w->setResizeMode(QListView::Adjust);
   w->setWrapping(true);
   w->setWordWrap(true);
+  // The first hundred icons are placed before a frame is drawn, the rest
+  // in the turns of the event loop after it.
+  w->setLayoutMode(QListView::Batched);
   w->setSelectionMode(QAbstractItemView::SingleSelection);
   w->setIconSize(QSize(32, 32));
   w->setGridSize(QSize(96, 72));
@@ -279,7 +294,7 @@ int hostCnrCount(HWIN container) {
 bool hostCnrArrange(HWIN container) {
   CnrWidget* w;
   if (!cnrOf(container, &w)) return false;
-  w->doItemsLayout();
+  w->arrange();
   w->viewport()->update();
   return true;
 }
@@ -305,7 +320,7 @@ bool hostCnrSetView(HWIN container, uint32_t view) {
   if (!hw || view != kCnrIconView) return false;
   hw->cnr->view = view;
   w->setViewMode(QListView::IconMode);
-  w->doItemsLayout();
+  w->arrange();
   return true;
 }
 

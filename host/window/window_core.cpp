@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMainWindow>
@@ -19,6 +20,7 @@
 #include <unicode/ucnv.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -508,9 +510,30 @@ QString mnemonicToQt(const QString& text) { return swapMnemonicMarker(text, u'~'
 
 QString mnemonicFromQt(const QString& text) { return swapMnemonicMarker(text, u'&', u'~'); }
 
-// quit_after_first_paint closes one frame in each life of the host.
+// quit_after_first_paint closes one frame in each life of the host, and
+// first_paint_record notes one.
 bool quitDone = false;
-[[maybe_unused]] const bool kQuitReleased = hostAtEnd([] { quitDone = false; });
+bool firstPaintNoted = false;
+[[maybe_unused]] const bool kQuitReleased = hostAtEnd([] {
+  quitDone = false;
+  firstPaintNoted = false;
+});
+
+// The frame hostAwaitFirstPaint waits for, and its loop.
+HWIN g_paintAwaited = nullptr;
+QEventLoop* g_paintLoop = nullptr;
+
+// A frame's first paint is done: the rest of the paint pass and the flush to
+// the screen come before anything queued from here.
+void firstPaintDone(HWIN frame) {
+  if (!firstPaintNoted && !hostSetting("first_paint_record").empty()) {
+    firstPaintNoted = true;
+    std::string line = "painted " + describeWindow(frame->client);
+    QTimer::singleShot(0, [line] { appendRecord("first_paint_record", line); });
+  }
+  if (g_paintLoop != nullptr && frame == g_paintAwaited)
+    QTimer::singleShot(0, g_paintLoop, &QEventLoop::quit);
+}
 
 void paintWindow(QWidget* widget, HWIN hw, const QRect& area) {
   const QWidget* savedWidget = g_paintWidget;
@@ -526,6 +549,7 @@ void paintWindow(QWidget* widget, HWIN hw, const QRect& area) {
   g_paintRect = savedRect;
   if (lookup(hw) && !hw->painted) {
     hw->painted = true;
+    if (hw->frame && lookup(hw->frame)) firstPaintDone(hw->frame);
     if (hw->frame && !quitDone && hostSettingBool("quit_after_first_paint", false)) {
       quitDone = true;
       hostPostMessage(hw->frame, kMsgClose);
@@ -701,6 +725,21 @@ void hostProcessPending() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     dispatchPosted();
   }
+}
+
+bool hostAwaitFirstPaint(HWIN frame, uint32_t timeoutMs) {
+  HWIN hw = lookup(frame);
+  if (!hw || hw->kind != Kind::Frame || !hw->client || !lookup(hw->client)) return false;
+  if (hw->client->painted) return true;
+  if (!hw->widget || !hw->widget->isVisible() || g_paintLoop != nullptr) return false;
+  QEventLoop loop;
+  QTimer::singleShot(std::chrono::milliseconds(timeoutMs), &loop, &QEventLoop::quit);
+  g_paintAwaited = hw;
+  g_paintLoop = &loop;
+  loop.exec();
+  g_paintLoop = nullptr;
+  g_paintAwaited = nullptr;
+  return lookup(hw) && lookup(hw->client) && hw->client->painted;
 }
 
 bool hostPostMessage(HWIN window, uint32_t msg, MsgParam p1, MsgParam p2) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "host/locale/locale.h"
 #include "host/text/text.h"
@@ -18,6 +20,9 @@
 namespace {
 
 constexpr uint32_t kDragItemId = 4369;
+// How long a new root's start waits for the window's first frame before it
+// makes the default locale all the same (a window that is never exposed).
+constexpr uint32_t kFirstFrameWaitMs = 500;
 
 // The file chooser of the LDML commands: titles, filters (saving: the
 // whole locale, or only what differs from its base) and the question
@@ -357,17 +362,17 @@ void SetContainerView(uint32_t view) {
   if (view == kCnrIconView) hostCnrArrange(hwndCnr);
 }
 
-int FillInRecord(ContainerRecord* record, const UniChar* name) {
-  LocaleObject locale = nullptr;
-  if (openLocale(name, &locale) != kLocaleOk) return 1;
+namespace {
+
+// The record's three texts from the locale's name and its items 100 and 105
+// (null when item 105 could not be queried). 0 on success, else 1.
+int SetRecordTexts(ContainerRecord* record, const UniChar* name, const UniChar* localeName,
+                   const UniChar* countryName) {
   int result = 1;
-  UniChar* localeName = nullptr;
-  UniChar* countryName = nullptr;
   char* text = nullptr;
   char* iconText = nullptr;
   char* englishName = nullptr;
   do {
-    if (queryLocaleItem(locale, LocaleName, &localeName) != kLocaleOk) break;
     if ((text = AllocConverted(localeName)) == nullptr) {
       ReportError(ErrorSite::RecordNameMemory, hwndClient);
       break;
@@ -376,7 +381,7 @@ int FillInRecord(ContainerRecord* record, const UniChar* name) {
       ReportError(ErrorSite::RecordTextMemory, hwndClient);
       break;
     }
-    if (queryLocaleItem(locale, EnglishCountryName, &countryName) != kLocaleOk) {
+    if (countryName == nullptr) {
       ReportError(ErrorSite::RecordDescription, hwndClient);
       break;
     }
@@ -394,6 +399,75 @@ int FillInRecord(ContainerRecord* record, const UniChar* name) {
   free(text);
   free(iconText);
   free(englishName);
+  return result;
+}
+
+// Inserts a record last when it was filled, else frees it. 0 on success.
+int InsertFilled(ContainerRecord* record, int filled) {
+  if (filled != 0 || !hostCnrInsertRecord(hwndCnr, record, kCnrLast, nullptr, false)) {
+    hostCnrFreeRecords(hwndCnr, &record, 1, kCnrFreeTexts);
+    return 1;
+  }
+  return 0;
+}
+
+// Step 6 of the first filling: a record for every user locale, in list
+// order. The two items an icon shows come from one read of all user
+// locales, so that none is opened in full for its icon; a locale that read
+// does not give is opened as any other record's. True when the default
+// locale is among them.
+bool InsertUserLocales(LocaleObject locale, const UniChar* defaultName) {
+  UniChar* labels = nullptr;
+  if (queryUserLocaleLabels(LocaleName, EnglishCountryName, &labels) != kLocaleOk)
+    labels = nullptr;
+  // name -> its item 100, which item 105 follows.
+  std::unordered_map<std::u16string_view, const UniChar*> byName;
+  for (const UniChar* p = labels; p != nullptr && *p;) {
+    std::u16string_view name(p, uniStrlen(p));
+    const UniChar* first = p + name.size() + 1;
+    const UniChar* second = first + uniStrlen(first) + 1;
+    byName.emplace(name, first);
+    p = second + uniStrlen(second) + 1;
+  }
+
+  bool defaultPresent = false;
+  for (const UniChar* entry = uniUsrLocales; *entry; entry += uniStrlen(entry) + 1) {
+    UniChar name[kNameUnits];
+    uniStrncpy(name, entry, kNameUnits - 1);
+    name[kNameUnits - 1] = 0;
+    auto label = byName.find(std::u16string_view(name, uniStrlen(name)));
+    int rc;
+    if (label == byName.end()) {
+      rc = InsertRecord(name);
+    } else if (ContainerRecord* record = hostCnrAllocRecords(hwndCnr, 0, 1)) {
+      const UniChar* localeName = label->second;
+      rc = InsertFilled(record, SetRecordTexts(record, name, localeName,
+                                               localeName + uniStrlen(localeName) + 1));
+    } else {
+      rc = 1;
+    }
+    if (rc != 0) {
+      ReportError(ErrorSite::UserLocaleInsert, hwndClient);
+    }
+    if (uniStrcmpi(locale, name, defaultName) == 0) defaultPresent = true;
+  }
+  freeHostMemory(labels);
+  return defaultPresent;
+}
+
+}  // namespace
+
+int FillInRecord(ContainerRecord* record, const UniChar* name) {
+  LocaleObject locale = nullptr;
+  if (openLocale(name, &locale) != kLocaleOk) return 1;
+  int result = 1;
+  UniChar* localeName = nullptr;
+  UniChar* countryName = nullptr;
+  if (queryLocaleItem(locale, LocaleName, &localeName) == kLocaleOk) {
+    if (queryLocaleItem(locale, EnglishCountryName, &countryName) != kLocaleOk)
+      countryName = nullptr;
+    result = SetRecordTexts(record, name, localeName, countryName);
+  }
   if (localeName != nullptr) freeHostMemory(localeName);
   if (countryName != nullptr) freeHostMemory(countryName);
   closeLocale(locale);
@@ -403,12 +477,7 @@ int FillInRecord(ContainerRecord* record, const UniChar* name) {
 int InsertRecord(const UniChar* name) {
   ContainerRecord* record = hostCnrAllocRecords(hwndCnr, 0, 1);
   if (record == nullptr) return 1;
-  if (FillInRecord(record, name) != 0 ||
-      !hostCnrInsertRecord(hwndCnr, record, kCnrLast, nullptr, false)) {
-    hostCnrFreeRecords(hwndCnr, &record, 1, kCnrFreeTexts);
-    return 1;
-  }
-  return 0;
+  return InsertFilled(record, FillInRecord(record, name));
 }
 
 void InitMainWindow() {
@@ -419,10 +488,11 @@ void InitMainWindow() {
     ReportError(ErrorSite::ContainerCreate, hwndClient);
   }
 
+  // Placed and sized here, shown once it is filled: a window mapped before
+  // it can draw stays blank on the screen until it does.
   WinPos place{};
   hostQueryTaskPosition(&place);
-  hostSetWindowPos(hwndFrame, nullptr, place.x, place.y, 300, 260,
-                   kPosSize | kPosMove | kPosShow | kPosActivate);
+  hostSetWindowPos(hwndFrame, nullptr, place.x, place.y, 300, 260, kPosSize | kPosMove);
 
   hptr = hostLoadPointer(hostDesktop(), hmodMRI, kLocalePointer);
   if (hptr == nullptr) {
@@ -438,22 +508,7 @@ void InitMainWindow() {
     ReportError(ErrorSite::DefaultLocaleName, hwndClient);
   }
 
-  bool defaultPresent = false;
-  for (const UniChar* entry = uniUsrLocales; *entry; entry += uniStrlen(entry) + 1) {
-    UniChar name[kNameUnits];
-    uniStrncpy(name, entry, kNameUnits - 1);
-    name[kNameUnits - 1] = 0;
-    if (InsertRecord(name) != 0) {
-      ReportError(ErrorSite::UserLocaleInsert, hwndClient);
-    }
-    if (uniStrcmpi(locale, name, defaultName) == 0) defaultPresent = true;
-  }
-  if (!defaultPresent) {
-    if (makeUserLocale(defaultName, defaultName) != kLocaleOk ||
-        commitUserLocales() != kLocaleOk || InsertRecord(defaultName) != 0) {
-      ReportError(ErrorSite::DefaultLocaleMake, hwndClient);
-    }
-  }
+  bool defaultPresent = InsertUserLocales(locale, defaultName);
 
   SetContainerView(kCnrIconView);
   RedrawAll();
@@ -463,7 +518,25 @@ void InitMainWindow() {
     ReportError(ErrorSite::MainTitle, hwndClient);
   }
   hostSetWindowText(hwndFrame, title);
-  hostShowWindow(hwndFrame, true);
+  hostSetWindowPos(hwndFrame, nullptr, 0, 0, 0, 0, kPosShow | kPosActivate);
+
+  if (!defaultPresent) {
+    // A new root: the window is drawn first, then the default locale is
+    // made a user locale and committed, and its icon comes.
+    hostAwaitFirstPaint(hwndFrame, kFirstFrameWaitMs);
+    if (makeUserLocale(defaultName, defaultName) != kLocaleOk ||
+        commitUserLocales() != kLocaleOk || InsertRecord(defaultName) != 0) {
+      ReportError(ErrorSite::DefaultLocaleMake, hwndClient);
+    }
+    SetContainerView(kCnrIconView);
+    RedrawAll();
+    // The view took the focus while it was empty: the icon that came after
+    // gets the cursor and the selection it would have had, so that Enter
+    // and the Menu key reach it.
+    ContainerRecord* first = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst);
+    if (first != nullptr && hostCnrQueryEmphasis(hwndCnr, nullptr, kEmphSelected) == nullptr)
+      hostCnrSetEmphasis(hwndCnr, first, true, kEmphSelected | kEmphCursor);
+  }
 
   freeHostMemory(defaultName);
   closeLocale(locale);

@@ -39,7 +39,7 @@ TEST(HostFault, EveryPointFailsAtItsCall) {
     EXPECT_FALSE(hostFault(point)) << hostFaultPointName(point);
     ++points;
   }
-  EXPECT_EQ(points, 46);
+  EXPECT_EQ(points, 47);
   EXPECT_STREQ(hostFaultPointName(FaultPoint::ReplaceFile), "hostReplaceFile");
   EXPECT_EQ(hostArmedFaults(), 0);
   // A sticky point fails from its call on, and counts as reached once it has.

@@ -271,6 +271,46 @@ TEST_F(UserLocale, OpenObjectsSeeChangesAndKeepTheirPointers) {
   closeLocale(after);
 }
 
+// The labels of the user locales: for each, in list order, its name and the
+// two items asked for, as an open would give them: another process's
+// commits, this process's pending changes, made and deleted locales alike.
+TEST_F(UserLocale, LabelsAreWhatOpensWouldGive) {
+  int status = 0;
+  runPeer({"make", "theirs", "de_DE", "105", "Elsewhere"}, &status);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(makeUserLocale(u"ours", u"fr_FR"), 0);
+  ASSERT_EQ(makeUserLocale(u"gone", u"fr_FR"), 0);
+  ASSERT_EQ(commitUserLocales(), 0);
+  ASSERT_EQ(set(u"ours", 100, "Mine"), 0);
+  ASSERT_EQ(makeUserLocale(u"pending", u"ja_JP"), 0);
+  ASSERT_EQ(deleteUserLocale(u"gone"), 0);
+
+  UniChar* labels = nullptr;
+  ASSERT_EQ(queryUserLocaleLabels(100, 105, &labels), 0);
+  std::vector<std::vector<std::string>> got;
+  for (const UniChar* p = labels; *p;) {
+    std::vector<std::string> label;
+    for (int i = 0; i < 3; ++i) {
+      label.push_back(u8(p));
+      p += std::char_traits<char16_t>::length(p) + 1;
+    }
+    got.push_back(label);
+  }
+  freeHostMemory(labels);
+  std::vector<std::vector<std::string>> opened;
+  for (const std::string& name : listNames(kUserLocales))
+    opened.push_back({name, itemOf(name, 100), itemOf(name, 105)});
+  EXPECT_EQ(got, opened);
+  EXPECT_EQ(got, (std::vector<std::vector<std::string>>{{"ours", "Mine", "France"},
+                                                        {"pending", "ja_JP", "Japan"},
+                                                        {"theirs", "de_DE", "Elsewhere"}}));
+
+  EXPECT_EQ(queryUserLocaleLabels(100, 0, &labels), kLocaleBadItem);
+  EXPECT_EQ(queryUserLocaleLabels(100, 105, nullptr), kLocaleBadArgument);
+  hostArmFault(FaultPoint::QueryUserLocaleLabels, 1);
+  EXPECT_EQ(queryUserLocaleLabels(100, 105, &labels), kLocaleStorage);
+}
+
 }  // namespace
 
 namespace {

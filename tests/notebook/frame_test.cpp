@@ -478,7 +478,8 @@ TEST(Keyboard, PagesAndCommandsFromTheKeyboard) {
   DoubleClick(AddUserLocale(u"mine", u"en_US"));
   QWidget* frame = WidgetOf(hwndLocaleNotebook);
   frame->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  // Active itself: a dialog also counts as active while its owner is.
+  ASSERT_TRUE(QTest::qWaitFor([frame] { return QApplication::activeWindow() == frame; }));
   auto topPage = [] {
     return hostNotebookPageWindow(hwndNotebook, hostNotebookTopPage(hwndNotebook));
   };

@@ -151,8 +151,13 @@ TEST(NotebookKeys, PageKeysFromTheButtonsAndCtrlWCloses) {
   Session session;
   DoubleClick(AddUserLocale(u"mine", u"de_DE"));
   QWidget* frame = WidgetOf(hwndLocaleNotebook);
-  frame->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  // The main window's own activation, from its start, may still be on its
+  // way; the notebook is the active window once it has arrived.
+  for (int tries = 0; QApplication::activeWindow() != frame && tries < 200; ++tries) {
+    frame->activateWindow();
+    QTest::qWait(10);
+  }
+  ASSERT_EQ(QApplication::activeWindow(), frame);
   auto top = [] { return hostNotebookTopPage(hwndNotebook); };
   int turned = 0;
   for (uint32_t id : {kCmdUndo, kCmdDefault, kCmdNotebookHelp}) {

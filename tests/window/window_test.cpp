@@ -885,6 +885,33 @@ TEST_F(Window, PopupMenusAreRecordedAndTheirCommandPosted) {
   hostDestroyWindow(menu);
 }
 
+// Waiting for the first paint returns once the client has painted, before
+// any posted message is answered; the record notes that paint once.
+TEST_F(Window, AwaitFirstPaintReturnsOnceTheClientHasPainted) {
+  const std::string record = root() + "/painted.log";
+  settings("first_paint_record = " + record + "\n");
+  ASSERT_TRUE(hostRegisterClass(conn, "Painter", recordingProc, kClassSizeRedraw));
+  HWIN client = nullptr;
+  HWIN frame = keep(hostCreateFrame(hostDesktop(), 0, kFrameStandard, "Painter", "Paint", 0,
+                                    mod, 507, &client));
+  ASSERT_NE(frame, nullptr);
+  // Not shown: nothing to wait for.
+  EXPECT_FALSE(hostAwaitFirstPaint(frame, 5000));
+  EXPECT_FALSE(hostAwaitFirstPaint(client, 5000));
+  g_seen.clear();
+  hostSetWindowPos(frame, nullptr, 0, 0, 300, 260, kPosSize | kPosShow | kPosActivate);
+  ASSERT_TRUE(hostPostMessage(client, kMsgUser + 7));
+  EXPECT_TRUE(hostAwaitFirstPaint(frame, 60000));
+  EXPECT_FALSE(messages(kMsgPaint).empty());
+  EXPECT_TRUE(messages(kMsgUser + 7).empty());
+  // Painted already: at once.
+  EXPECT_TRUE(hostAwaitFirstPaint(frame, 0));
+  ASSERT_TRUE(pumpUntil([] { return !messages(kMsgUser + 7).empty(); }));
+  hostInvalidate(client);
+  hostProcessPending();
+  EXPECT_EQ(readFile(record), "painted Painter\n");
+}
+
 TEST_F(Window, QuitAfterFirstPaintClosesTheFrame) {
   settings("quit_after_first_paint = yes\n");
   ASSERT_TRUE(hostRegisterClass(conn, "Painter", recordingProc, kClassSizeRedraw));
