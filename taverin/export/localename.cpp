@@ -5,6 +5,7 @@
 
 #include "host/locale/locale.h"
 #include "taverin/common/items.h"
+#include "taverin/export/names.h"
 
 namespace {
 
@@ -101,18 +102,19 @@ bool OutsideNameOf(LocaleObject locale, OutsideName* out) {
   } else if (ReadKept(out->name, out) && out->script.empty()) {
     out->icu = out->name;
   } else {
+    // The glibc export's names, so that a program taking its locale from
+    // LANG finds the bundle and the provider under the same name.
     const std::string name = out->name, base = out->base;
     *out = OutsideName{};
     out->name = name;
     out->base = base;
-    for (char c : out->name) {
-      if (!Lower(c) && !Upper(c) && !Digit(c)) return false;
-      out->variant += Lower(c) ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    out->language = Item(locale, LanguageCode);
-    out->territory = Item(locale, CountryCode);
-    if (!IsLanguage(out->language) || !IsTerritory(out->territory)) return false;
-    out->icu = out->language + "_" + out->territory + "_" + out->variant;
+    ExportNames names;
+    if (ExportNamesOf(name, locale, &names) != ExportNameResult::Ok || names.territory.empty())
+      return false;
+    out->language = names.language;
+    out->territory = names.territory;
+    out->variant = names.javaVariant;
+    out->icu = names.icu;
   }
   out->baseIcu = icuLocaleOfSystem(out->base.c_str());
   if (out->baseIcu.empty()) out->baseIcu = out->base;

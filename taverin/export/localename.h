@@ -2,7 +2,8 @@
 // a locale. A locale named like a system locale, or ll_CC, keeps its name;
 // any other is <language>_<territory of its base> with its own name, in
 // capitals, as the variant: a user locale meinde made from de_DE is ICU's
-// de_DE_MEINDE and Java's Locale("de", "DE", "MEINDE").
+// de_DE_MEINDE and Java's Locale("de", "DE", "MEINDE"), as ExportNamesOf
+// names it for glibc.
 #pragma once
 
 #include <string>

@@ -14,6 +14,7 @@
 #include "taverin/common/items.h"
 #include "taverin/export/icubundle.h"
 #include "taverin/export/localename.h"
+#include "taverin/export/names.h"
 #include "tests/providers/providers_env.h"
 #include "tests/support/files.h"
 #include "tests/support/host_root.h"
@@ -22,6 +23,8 @@ using providers::ExpectedLines;
 using providers::IcuOwnLines;
 using providers::Lines;
 using providers::Taverin;
+
+using testfiles::PathFor;
 
 namespace {
 
@@ -51,18 +54,6 @@ const Consumer kConsumers[] = {{"C++ on libicu", providers::IcuProbe},
 std::vector<std::string> First(const std::vector<std::string>& lines, size_t n) {
   return std::vector<std::string>(lines.begin(), lines.begin() + std::min(n, lines.size()));
 }
-
-// PATH for a part of a test, put back afterwards.
-class PathFor {
- public:
-  explicit PathFor(const std::string& path) : old_(getenv("PATH") ? getenv("PATH") : "") {
-    setenv("PATH", path.c_str(), 1);
-  }
-  ~PathFor() { setenv("PATH", old_.c_str(), 1); }
-
- private:
-  std::string old_;
-};
 
 }  // namespace
 
@@ -171,6 +162,22 @@ TEST(IcuBundle, NamesAndParents) {
       EXPECT_EQ(sources.currency.find(line) != std::string::npos, *c.parent != '\0' && name != base)
           << c.name << sources.currency;
     }
+    closeLocale(locale);
+  }
+  // A country code edited away from the base's leaves the name where the
+  // glibc export and LANG put it: ICU and Java find the same locale.
+  {
+    ASSERT_EQ(makeUserLocale(u"meinat", u"de_DE"), 0);
+    ASSERT_EQ(setUserLocaleItem(u"meinat", CountryCode, kItemUcs, u"AT"), 0);
+    LocaleObject locale = nullptr;
+    ASSERT_EQ(openLocale(u"meinat", &locale), 0);
+    OutsideName outside;
+    ExportNames glibc;
+    ASSERT_TRUE(OutsideNameOf(locale, &outside));
+    ASSERT_EQ(ExportNamesOf("meinat", locale, &glibc), ExportNameResult::Ok);
+    EXPECT_EQ(outside.icu, "de_DE_MEINAT");
+    EXPECT_EQ(outside.icu, glibc.icu);
+    EXPECT_EQ(outside.lang, glibc.variable);
     closeLocale(locale);
   }
   // Programs on ICU see the base's names through the parent: German for
