@@ -319,6 +319,18 @@ FILE* hostFopen(const char* path, const char* mode) {
   return fopen(hostPath(path).c_str(), m.c_str());
 }
 
+bool hostReadWholeFile(const char* path, std::string* text) {
+  text->clear();
+  FILE* file = hostFopen(path, "rb");
+  if (file == nullptr) return false;
+  char buffer[4096];
+  size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, got);
+  bool ok = !ferror(file);
+  fclose(file);
+  return ok;
+}
+
 // ---- Environment and system information ---------------------------------
 
 const char* hostGetEnv(const char* name) {

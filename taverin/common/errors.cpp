@@ -160,3 +160,16 @@ const ErrorEntry& ErrorEntryOf(ErrorSite site) {
 void ErrorLocationCode(ErrorSite site, char* code) {
   snprintf(code, 12, "TAVERIN %03d", static_cast<int>(site));
 }
+
+std::string FilledMessage(const char* text, const std::string (&values)[4]) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    if (p[0] == '%' && p[1] >= '1' && p[1] <= '4') {
+      out += values[p[1] - '1'];
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Location codes "TAVERIN 001" and up; each value is its number.
 // Code 001 also ends the literal box of a missing resource module
@@ -161,3 +162,5 @@ struct ErrorEntry {
 const ErrorEntry& ErrorEntryOf(ErrorSite site);
 // "TAVERIN nnn" into code (at least 12 bytes).
 void ErrorLocationCode(ErrorSite site, char* code);
+// A message's text with each "%1".."%4" replaced by the matching value.
+std::string FilledMessage(const char* text, const std::string (&values)[4]);

@@ -102,14 +102,7 @@ std::string Header(const OutsideName& name, const char* what) {
 
 std::string ReadWhole(const std::string& path, bool* ok) {
   std::string text;
-  *ok = false;
-  if (FILE* file = hostFopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    *ok = !ferror(file);
-    fclose(file);
-  }
+  *ok = hostReadWholeFile(path.c_str(), &text);
   return text;
 }
 

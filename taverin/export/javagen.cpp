@@ -83,12 +83,7 @@ void appendEscaped(std::string& text, const std::u16string& s) { AppendUniEscape
 
 std::string ReadWholeFile(const std::string& path) {
   std::string text;
-  if (FILE* f = hostFopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    fclose(f);
-  }
+  hostReadWholeFile(path.c_str(), &text);
   return text;
 }
 

@@ -311,12 +311,7 @@ Copies FindCopies(const std::u16string& language, const std::u16string& country)
 
 std::string ReadWhole(const std::string& path) {
   std::string text;
-  if (FILE* file = hostFopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    fclose(file);
-  }
+  hostReadWholeFile(path.c_str(), &text);
   return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include "host/locale/locale.h"
 #include "host/window/window.h"
+#include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
 #include "taverin/convert/convert.h"
 #include "taverin/locnote/notebook.h"
@@ -24,20 +25,6 @@ std::string Shown(const UniChar* text) {
   return converted;
 }
 
-// The text with each "%1".."%4" replaced by the matching value.
-std::string Filled(const char* text, const std::string (&values)[4]) {
-  std::string out;
-  for (const char* p = text; *p; ++p) {
-    if (p[0] == '%' && p[1] >= '1' && p[1] <= '4') {
-      out += values[p[1] - '1'];
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
-}
-
 bool KeepMine(HWIN owner, const UniChar* name, int item, const UniChar* mine,
               const UniChar* theirs) {
   char text[1024];
@@ -45,7 +32,7 @@ bool KeepMine(HWIN owner, const UniChar* name, int item, const UniChar* mine,
   text[length] = '\0';
   const std::string values[4] = {Shown(name), localeItemTable.itemKeyword(item), Shown(mine),
                                  Shown(theirs)};
-  std::string shown = Filled(text, values);
+  std::string shown = FilledMessage(text, values);
   return hostMessageBox(hostDesktop(), owner, shown.c_str(), "", kStrSaveConflict,
                         kMbYesNo | kMbHelp | kMbQuery | kMbMoveable | kMbApplModal) == kMbidYes;
 }

@@ -13,6 +13,7 @@
 #include "taverin/convert/convert.h"
 #include "taverin/export/exports.h"
 #include "taverin/locnote/notebook.h"
+#include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
 #include "taverin/common/items.h"
 #include "taverin/taverin/mainwin.h"
@@ -137,20 +138,6 @@ void OpenCommand(HWIN window) {
                  ErrorSite::OpenBackup);
 }
 
-// The text with each "%1".."%4" replaced by the matching value.
-std::string Filled(const char* text, const std::string (&values)[4]) {
-  std::string out;
-  for (const char* p = text; *p; ++p) {
-    if (p[0] == '%' && p[1] >= '1' && p[1] <= '4') {
-      out += values[p[1] - '1'];
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
-}
-
 // The window's side of an export: the row's wait indication and the boxes
 // of its steps, with the icons redrawn before the first box when the row
 // redraws them.
@@ -195,7 +182,7 @@ class WindowExport final : public ExportWindow {
     char text[1024];
     size_t length = hostLoadString(hmodMRI, message, text, sizeof text);
     text[length] = '\0';
-    return Filled(text, values);
+    return FilledMessage(text, values);
   }
 
   bool ChooseFile(bool save, const std::string& suggested, std::string& path,
@@ -217,7 +204,7 @@ class WindowExport final : public ExportWindow {
     char text[1024];
     text[hostLoadString(hmodMRI, kStrLdmlReplace, text, sizeof text)] = '\0';
     const std::string values[4] = {path, "", "", ""};
-    std::string shown = Filled(text, values);
+    std::string shown = FilledMessage(text, values);
     return hostMessageBox(hostDesktop(), window_, shown.c_str(), "", kStrLdmlReplace,
                           kMbYesNo | kMbHelp | kMbQuery | kMbMoveable) == kMbidYes;
   }

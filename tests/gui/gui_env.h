@@ -167,4 +167,24 @@ inline void Command(uint32_t id) {
   hostProcessPending();
 }
 
+// The icon named name selected, beside any that already are.
+inline void Select(const std::string& name) {
+  for (ContainerRecord* r = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst); r != nullptr;
+       r = hostCnrQueryRecord(hwndCnr, r, kCnrNext))
+    if (r->iconText != nullptr && name == r->iconText) {
+      hostCnrSetEmphasis(hwndCnr, r, true, kEmphSelected);
+      return;
+    }
+  ADD_FAILURE() << "no icon " << name;
+}
+
+using testfiles::PathFor;
+
+// A root whose wait pointer's changes are recorded.
+struct PointerRoot : HostRoot {
+  PointerRoot()
+      : HostRoot("en_US.UTF-8", "pointer_record = " + testroot::Dir() + "/pointer.log\n") {}
+  std::vector<std::string> Pointer() const { return ReadLines(dir + "/pointer.log"); }
+};
+
 }  // namespace guitest

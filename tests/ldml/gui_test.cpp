@@ -18,18 +18,9 @@ using guitest::AnyLineHas;
 using guitest::Command;
 using guitest::Joined;
 using guitest::MakeUser;
+using guitest::Select;
 
 namespace {
-
-void Select(const std::string& name) {
-  for (ContainerRecord* r = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst); r != nullptr;
-       r = hostCnrQueryRecord(hwndCnr, r, kCnrNext))
-    if (r->iconText != nullptr && name == r->iconText) {
-      hostCnrSetEmphasis(hwndCnr, r, true, kEmphSelected);
-      return;
-    }
-  ADD_FAILURE() << "no icon " << name;
-}
 
 std::string Selected() {
   ContainerRecord* r = hostCnrQueryEmphasis(hwndCnr, nullptr, kEmphSelected);

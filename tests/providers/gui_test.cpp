@@ -20,34 +20,12 @@ using guitest::Deselect;
 using guitest::HostRoot;
 using guitest::Joined;
 using guitest::MakeUser;
+using guitest::PathFor;
+using guitest::Select;
 
 namespace {
 
-void Select(const std::string& name) {
-  for (ContainerRecord* r = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst); r != nullptr;
-       r = hostCnrQueryRecord(hwndCnr, r, kCnrNext))
-    if (r->iconText != nullptr && name == r->iconText) {
-      hostCnrSetEmphasis(hwndCnr, r, true, kEmphSelected);
-      return;
-    }
-  ADD_FAILURE() << "no icon " << name;
-}
-
-class PathFor {
- public:
-  explicit PathFor(const std::string& path) : old_(getenv("PATH") ? getenv("PATH") : "") {
-    setenv("PATH", path.c_str(), 1);
-  }
-  ~PathFor() { setenv("PATH", old_.c_str(), 1); }
-
- private:
-  std::string old_;
-};
-
-struct Root : HostRoot {
-  Root() : HostRoot("en_US.UTF-8", "pointer_record = " + testroot::Dir() + "/pointer.log\n") {}
-  std::vector<std::string> Pointer() const { return guitest::ReadLines(dir + "/pointer.log"); }
-};
+using Root = guitest::PointerRoot;
 
 }  // namespace
 

@@ -20,6 +20,8 @@ using providers::ExpectedLines;
 using providers::Lines;
 using providers::Taverin;
 
+using testfiles::PathFor;
+
 namespace {
 
 const char kProviders[] = "-Djava.locale.providers=SPI,CLDR,COMPAT";
@@ -37,17 +39,6 @@ std::string Jar(const std::string& name) { return testroot::Dir() + "/java/" + n
 int32_t ItemNumber(const std::string& locale, int item) {
   return std::atoi(providers::ItemText(locale, item).c_str());
 }
-
-class PathFor {
- public:
-  explicit PathFor(const std::string& path) : old_(getenv("PATH") ? getenv("PATH") : "") {
-    setenv("PATH", path.c_str(), 1);
-  }
-  ~PathFor() { setenv("PATH", old_.c_str(), 1); }
-
- private:
-  std::string old_;
-};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Small file helpers of the test programs.
 #pragma once
 
+#include <cstdlib>
 #include <fstream>
 #include <ios>
 #include <iterator>
@@ -36,5 +37,17 @@ inline std::vector<std::string> ReadLines(const std::string& path) {
     if (!line.empty()) lines.push_back(line);
   return lines;
 }
+
+// PATH for one test, put back afterwards.
+class PathFor {
+ public:
+  explicit PathFor(const std::string& path) : old_(getenv("PATH") ? getenv("PATH") : "") {
+    setenv("PATH", path.c_str(), 1);
+  }
+  ~PathFor() { setenv("PATH", old_.c_str(), 1); }
+
+ private:
+  std::string old_;
+};
 
 }  // namespace testfiles
