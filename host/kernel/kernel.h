@@ -104,6 +104,9 @@ FILE* hostFopen(const char* path, const char* mode);
 // The whole content of a file (a POSIX path) into *text. False when it
 // cannot be opened or a read fails; *text then holds what was read.
 bool hostReadWholeFile(const char* path, std::string* text);
+// Syncs a file, or a directory's entries (directory true), to the disk.
+// False when it cannot be opened or the sync fails.
+bool hostSyncPath(const char* path, bool directory);
 
 // Environment variables, as they are; nullptr when unset.
 const char* hostGetEnv(const char* name);

@@ -236,13 +236,7 @@ bool decodeJournal(const std::string& in, Journal* j) {
   return true;
 }
 
-bool syncDir(const std::string& dir) {
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
-  close(fd);
-  return ok;
-}
+bool syncDir(const std::string& dir) { return hostSyncPath(dir.c_str(), true); }
 
 bool pwriteAll(int fd, const char* data, size_t length, uint64_t offset) {
   while (length > 0) {
@@ -528,4 +522,12 @@ uint32_t hostReplaceFile(const char* path, const void* data, size_t length) {
   if (!data && length) return kKernelInvalidParameter;
   HostFilePiece piece{data, 0, length};
   return rewrite(path, kNoFile, &piece, 1, true);
+}
+
+bool hostSyncPath(const char* path, bool directory) {
+  int fd = open(path, O_RDONLY | (directory ? O_DIRECTORY : 0) | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
 }

@@ -667,14 +667,6 @@ int finishCommit() {
   return store().conflicts.empty() ? kLocaleOk : kLocaleConflict;
 }
 
-bool syncPath(const std::string& path, int flags) {
-  int fd = open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
-  close(fd);
-  return ok;
-}
-
 enum class Created { Yes, Exists, NotHere };
 
 // The first commit into a root without a database builds the whole file
@@ -711,14 +703,14 @@ Created createWithChanges(const std::string& path, std::vector<Plan>& plans) {
     sqlite3_finalize(mode);
   }
   ok = sqlite3_close(db) == SQLITE_OK && ok;
-  ok = ok && syncPath(temp, O_RDONLY);
+  ok = ok && hostSyncPath(temp.c_str(), false);
   bool linked = ok && link(temp.c_str(), path.c_str()) == 0;
   int linkError = errno;
   unlink(temp.c_str());
   if (linked) {
     // In place; when its directory cannot be synced the changes are
     // committed into it once more, the ordinary way.
-    return syncPath(hostRoot(), O_RDONLY | O_DIRECTORY) ? Created::Yes : Created::Exists;
+    return hostSyncPath(hostRoot().c_str(), true) ? Created::Yes : Created::Exists;
   }
   return ok && linkError == EEXIST ? Created::Exists : Created::NotHere;
 }

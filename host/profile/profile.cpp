@@ -61,13 +61,7 @@ const char kWinHspDir[] = "C:\\WINHSP";
 // One step of the first use; a test may fail it or kill the process there.
 bool step() { return !hostFault(FaultPoint::ProfileSetUp); }
 
-bool syncDir(const std::string& dir) {
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
-  close(fd);
-  return ok;
-}
+bool syncDir(const std::string& dir) { return hostSyncPath(dir.c_str(), true); }
 
 // Written directly, not through the file services, so that faults armed
 // by a test hit the caller's own file operations. The file is written
