@@ -976,8 +976,10 @@ void noteInsertOrder(HWIN c, int pos, int count, int asked) {
     c->listOrder = 0;
 }
 
-// Where an entry keeps its emphasis (hostListSetEmphasis).
+// Where an entry keeps its emphasis (hostListSetEmphasis) and its number
+// (hostListSetHandle).
 constexpr int kEmphasisRole = Qt::UserRole + 1;
+constexpr int kHandleRole = Qt::UserRole + 2;
 
 HWIN listItem(HWIN dialog, uint32_t id) {
   HWIN c = item(dialog, id);
@@ -1122,6 +1124,55 @@ bool hostListQueryEmphasis(HWIN dialog, uint32_t id, int index) {
   HWIN c = ctlItem(dialog, id, Ctl::ListBox);
   auto* l = c ? qobject_cast<QListWidget*>(c->widget) : nullptr;
   return l && index >= 0 && index < l->count() && l->item(index)->data(kEmphasisRole).toBool();
+}
+
+bool hostListSetHandle(HWIN dialog, uint32_t id, int index, intptr_t handle) {
+  HWIN c = listItem(dialog, id);
+  if (!c || index < 0 || index >= listCount(c)) return false;
+  QVariant value = QVariant::fromValue<qlonglong>(handle);
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    l->item(index)->setData(kHandleRole, value);
+  } else {
+    auto* cb = static_cast<QComboBox*>(c->widget.data());
+    QSignalBlocker b(cb);
+    cb->setItemData(index, value, kHandleRole);
+  }
+  return true;
+}
+
+intptr_t hostListQueryHandle(HWIN dialog, uint32_t id, int index) {
+  HWIN c = listItem(dialog, id);
+  if (!c || index < 0 || index >= listCount(c)) return 0;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget))
+    return static_cast<intptr_t>(l->item(index)->data(kHandleRole).toLongLong());
+  return static_cast<intptr_t>(
+      static_cast<QComboBox*>(c->widget.data())->itemData(index, kHandleRole).toLongLong());
+}
+
+int hostListFindHandle(HWIN dialog, uint32_t id, intptr_t handle) {
+  HWIN c = listItem(dialog, id);
+  if (!c) return kListNone;
+  const int n = listCount(c);
+  for (int i = 0; i < n; ++i)
+    if (hostListQueryHandle(dialog, id, i) == handle) return i;
+  return kListNone;
+}
+
+bool hostListShowEntry(HWIN dialog, uint32_t id, int index, bool show) {
+  HWIN c = ctlItem(dialog, id, Ctl::ListBox);
+  auto* l = c ? qobject_cast<QListWidget*>(c->widget) : nullptr;
+  if (!l || index < 0 || index >= l->count()) return false;
+  QListWidgetItem* entry = l->item(index);
+  if (entry->isHidden() == !show) return true;
+  if (!show && entry->isSelected()) entry->setSelected(false);
+  entry->setHidden(!show);
+  return true;
+}
+
+bool hostListEntryShown(HWIN dialog, uint32_t id, int index) {
+  HWIN c = ctlItem(dialog, id, Ctl::ListBox);
+  auto* l = c ? qobject_cast<QListWidget*>(c->widget) : nullptr;
+  return l && index >= 0 && index < l->count() && !l->item(index)->isHidden();
 }
 
 // ---- Spin buttons -----------------------------------------------------------------------

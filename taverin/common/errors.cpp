@@ -111,6 +111,9 @@ constexpr ErrorEntry kErrors[] = {
     {S::JarJdk, 3158, Caller, RestartClock},
     {S::JarWrite, 3159, Caller, RestartClock},
     {S::JarCompile, 3160, Caller, RestartClock},
+    // The dialog stays open for another name, as after 066.
+    {S::NewLocaleNameLength, 3390, Caller, RestartClock},
+    {S::NewLocaleNameCharacter, 3391, Caller, RestartClock},
 };
 
 // The codes are taken in blocks, so the table may have gaps between them;

@@ -115,6 +115,9 @@ enum class ErrorSite : uint8_t {
   JarJdk = 112,
   JarWrite = 113,
   JarCompile = 114,
+  // the new-locale dialog: the rule a refused name breaks
+  NewLocaleNameLength = 125,
+  NewLocaleNameCharacter = 126,
 };
 
 // Who owns an entry's box.

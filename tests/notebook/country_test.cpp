@@ -21,12 +21,12 @@ TEST(Country, TypingTheListSeparatorStoresItAndRereadsOnlyThisPage) {
   std::string collateMark = ChosenText(hwndCollateWin, kCollateList);
   std::string languageMark = ChosenText(hwndMsgsWin, kLanguageList);
 
-  TypeInto(hwndCountryWin, kListSeparator, "; ");
-  EXPECT_EQ(Text(hwndCountryWin, kListSeparator), "; ");
+  TypeInto(hwndCountryWin, kListSeparator, "|");
+  EXPECT_EQ(Text(hwndCountryWin, kListSeparator), "|");
   EXPECT_EQ(ChosenText(hwndCollateWin, kCollateList), collateMark);
   EXPECT_EQ(ChosenText(hwndMsgsWin, kLanguageList), languageMark);
   CloseNotebook();
-  EXPECT_EQ(PeerItem("mine", ListSeparator), "; ");
+  EXPECT_EQ(PeerItem("mine", ListSeparator), "|");
   EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
 }
 
@@ -65,7 +65,7 @@ TEST(Country, NamesInTheLanguageOfTheProgram) {
 void ChooseBase(const char* name) {
   auto* combo = ControlAs<QComboBox>(hwndCountryWin, kIdBaseLocaleList);
   ASSERT_NE(combo, nullptr);
-  int index = combo->findText(name);
+  int index = BaseEntryOf(name);
   ASSERT_GE(index, 0) << name;
   combo->setCurrentIndex(index);
 }
@@ -84,7 +84,7 @@ TEST(Country, AnotherBaseRemakesTheLocaleAndRefillsEveryPage) {
     hostClearFaults();
     EXPECT_TRUE(session.Boxes().empty()) << c.name << session.BoxText();
     EXPECT_EQ(noteBookInit, 1);
-    EXPECT_EQ(Text(hwndCountryWin, kIdBaseLocaleList), "de_DE") << c.name;
+    EXPECT_EQ(ChosenBase(), "de_DE") << c.name;
     EXPECT_EQ(Text(hwndCountryWin, kListSeparator), ";") << c.name;
     EXPECT_EQ(Text(hwndCountryWin, kCountryName), "Germany") << c.name;
     EXPECT_EQ(hostListSelection(hwndCountryWin, kMeasurement), 0) << c.name;
@@ -154,17 +154,20 @@ TEST(Country, ALocaleNamedLikeNoSystemLocaleIsFoundByName) {
 
 namespace {
 
+// The list separator is one character: a key typed before the one it holds
+// is kept, the rest is cut, and the cursor stays after the key.
 TEST(Country, TypingInTheMiddleKeepsTheCursorWhereTheUserTypes) {
   Session session;
   DoubleClick(AddUserLocale(u"mine", u"en_US"));
-  TypeInto(hwndCountryWin, kListSeparator, "ab");
   auto* field = ControlAs<QLineEdit>(hwndCountryWin, kListSeparator);
-  field->setCursorPosition(1);
-  QTest::keyClicks(field, "xy");
-  EXPECT_EQ(field->text().toStdString(), "axyb");
-  EXPECT_EQ(field->cursorPosition(), 3);
+  ASSERT_EQ(field->text().toStdString(), ",");
+  field->setFocus();
+  field->setCursorPosition(0);
+  QTest::keyClicks(field, "x");
+  EXPECT_EQ(field->text().toStdString(), "x");
+  EXPECT_EQ(field->cursorPosition(), 1);
   CloseNotebook();
-  EXPECT_EQ(PeerItem("mine", ListSeparator), "axyb");
+  EXPECT_EQ(PeerItem("mine", ListSeparator), "x");
 }
 
 }  // namespace

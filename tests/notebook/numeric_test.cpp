@@ -141,8 +141,8 @@ const Texts kEnglishSamples = {"(1,000.11)", "-1,000.11", "- 1,000.11", "1,000.1
 struct KeystrokeCase {
   const char* name;
   uint32_t field;
-  const char* typed;
-  Texts samples;  // list 305 after both keys
+  const char* typed;  // two keys, the second typed over the first
+  Texts samples;      // list 305 after both keys
   int item;
 };
 std::ostream& operator<<(std::ostream& out, const KeystrokeCase& c) { return out << c.name; }
@@ -163,28 +163,29 @@ TEST_P(NumericKeys, SamplesFollowEveryKeystroke) {
   Type(field, QString::fromUtf8(c.typed, 1));
   EXPECT_EQ(FieldText(hwndNumericWin, c.field), std::string(c.typed, 1));
   const Texts afterOne = ListTexts(hwndNumericWin, 305);
+  field->selectAll();
   Type(field, QString::fromUtf8(c.typed + 1));
-  EXPECT_EQ(field->cursorPosition(), 2);
-  EXPECT_EQ(FieldText(hwndNumericWin, c.field), c.typed);
+  EXPECT_EQ(field->cursorPosition(), 1);
+  EXPECT_EQ(FieldText(hwndNumericWin, c.field), c.typed + 1);
   EXPECT_EQ(ListTexts(hwndNumericWin, 305), c.samples);
   EXPECT_NE(afterOne, c.samples);
   EXPECT_NE(afterOne, kEnglishSamples);
 
   session.Close();
-  EXPECT_EQ(session.Stored(c.item), c.typed);
+  EXPECT_EQ(session.Stored(c.item), c.typed + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, NumericKeys,
     ::testing::Values(
         KeystrokeCase{"Decimal", 209, ",;",
-                      {"(1,000,;11)", "-1,000,;11", "- 1,000,;11", "1,000,;11-", "1,000,;11 -"},
+                      {"(1,000;11)", "-1,000;11", "- 1,000;11", "1,000;11-", "1,000;11 -"},
                       DecimalSeparator},
         KeystrokeCase{"Thousands", 205, "'_",
-                      {"(1'_000.11)", "-1'_000.11", "- 1'_000.11", "1'_000.11-", "1'_000.11 -"},
+                      {"(1_000.11)", "-1_000.11", "- 1_000.11", "1_000.11-", "1_000.11 -"},
                       NumberThousandsSeparator},
         KeystrokeCase{"Negative", 213, "~!",
-                      {"(1,000.11)", "~!1,000.11", "~! 1,000.11", "1,000.11~!", "1,000.11 ~!"},
+                      {"(1,000.11)", "!1,000.11", "! 1,000.11", "1,000.11!", "1,000.11 !"},
                       NegativeSign}),
     [](const ::testing::TestParamInfo<KeystrokeCase>& info) { return info.param.name; });
 
@@ -478,7 +479,7 @@ TEST(NumericPage, DialogsLaidOutInBothLanguages) {
         if (w->parentWidget() == top && (w->focusPolicy() & Qt::TabFocus))
           order.push_back(hostQueryWindowId(hostwin::handleOf(w)));
       EXPECT_EQ(order, id == 109 ? (std::vector<uint32_t>{209, 205, 214, 213, 208, 305})
-                                 : (std::vector<uint32_t>{206, 211, 212, 208, 800, 306, 307}))
+                                 : (std::vector<uint32_t>{206, 211, 212, 208, 800, 220, 306, 307}))
           << language << " " << id;
       EXPECT_FALSE(Mnemonics(top, frame).empty());
       EXPECT_EQ(Mnemonics(top, frame), Unique(top, frame))
