@@ -4,6 +4,8 @@ set -euo pipefail
 PACKAGES=(cmake ninja-build g++ pkg-config libicu-dev libsqlite3-dev qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
           libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
           clang-14 libclang-rt-14-dev locales icu-devtools python3-icu
+          libexpat1-dev unicode-cldr-core libxml2-utils
+          systemd libglib2.0-bin gsettings-desktop-schemas python3
           # what a screen reader hears: an X server with a window manager, the
           # session and accessibility buses, and the reader's own library
           xvfb xauth openbox dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)

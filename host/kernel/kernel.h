@@ -19,6 +19,7 @@ enum : uint32_t {
   kKernelNoMemory = 8,
   kKernelWriteFault = 29,
   kKernelReadFault = 30,
+  kKernelFileExists = 80,
   kKernelInvalidParameter = 87,
   kKernelModNotFound = 126,
   kKernelProcNotFound = 127,
@@ -108,9 +109,12 @@ const char* hostGetEnv(const char* name);
 // program), never through a shell. A plain name is looked up along PATH,
 // exactly, then without regard to case, then without a trailing ".EXE".
 // stdoutPath / stderrPath, when given, receive the streams ("/dev/null" to
-// discard). *exitStatus is the program's exit status.
+// discard). *exitStatus is the program's exit status, 128 + the signal that
+// ended it. environment, when given, is the program's whole environment
+// ("name=value" entries) instead of this process's.
 uint32_t hostRunProgram(const std::vector<std::string>& args, const char* stdoutPath,
-                        const char* stderrPath, int* exitStatus);
+                        const char* stderrPath, int* exitStatus,
+                        const std::vector<std::string>* environment = nullptr);
 // The full path a plain program name resolves to; empty when none.
 std::string hostFindProgram(const std::string& name);
 
@@ -192,3 +196,10 @@ std::vector<std::string> hostListDir(const char* dir);
 // maps (charmaps/): the directories named by I18NPATH, then the setting
 // i18n_dir (default /usr/share/i18n), the order localedef searches in.
 std::vector<std::string> hostI18nDirs();
+// Writes a whole new file at path (a POSIX path): the data goes to a new
+// file beside it, is synced and then renamed to path, so that path is never
+// half written. An existing path is replaced only when replace is true
+// (kKernelFileExists otherwise, path untouched). On failure nothing is
+// left beside path; *error, when given, receives the system's reason.
+uint32_t hostWriteNewFile(const char* path, const void* data, size_t length, bool replace,
+                          std::string* error = nullptr);

@@ -102,7 +102,8 @@ std::string hostFindProgram(const std::string& name) {
 }
 
 uint32_t hostRunProgram(const std::vector<std::string>& args, const char* stdoutPath,
-                        const char* stderrPath, int* exitStatus) {
+                        const char* stderrPath, int* exitStatus,
+                        const std::vector<std::string>* environment) {
   if (exitStatus) *exitStatus = -1;
   if (hostFault(FaultPoint::RunProgram)) return kKernelFileNotFound;
   if (args.empty() || args[0].empty()) return kKernelInvalidParameter;
@@ -127,6 +128,14 @@ uint32_t hostRunProgram(const std::vector<std::string>& args, const char* stdout
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
+  // Made before the fork: the child may only exec.
+  std::vector<char*> envp;
+  if (environment) {
+    envp.reserve(environment->size() + 1);
+    for (const std::string& e : *environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+  }
+
   // The child reports a failed exec through this pipe; it closes unseen on
   // a good one.
   int report[2];
@@ -146,7 +155,7 @@ uint32_t hostRunProgram(const std::vector<std::string>& args, const char* stdout
         (errFd >= 0 && dup2(errFd, STDERR_FILENO) < 0)) {
       err = errno;
     } else {
-      execve(program.c_str(), argv.data(), environ);
+      execve(program.c_str(), argv.data(), environment ? envp.data() : environ);
       err = errno;
     }
     ssize_t ignored = write(report[1], &err, sizeof err);

@@ -12,6 +12,7 @@
 #include "host/kernel/fault.h"
 #include "host/kernel/kernel.h"
 #include "host/locale/locale_internal.h"
+#include "host/locale/locale_ldml.h"
 
 struct LocaleObjectRec {
   LocaleData data;
@@ -333,6 +334,26 @@ int makeUserLocale(const UniChar* newName, const UniChar* sourceName) {
   }
   std::array<std::u16string, kSlotCount> values;
   for (int s = 1; s < kSlotCount; ++s) values[s] = source->value(s);
+  return storeUserLocale(name, identity, std::move(values));
+}
+
+int makeUserLocaleOfRecord(const UniChar* newName, const LocaleCldrRecord& record) {
+  if (hostFault(FaultPoint::MakeUserLocale)) return kLocaleStorage;
+  if (!newName) return kLocaleBadArgument;
+  std::lock_guard<std::recursive_mutex> lock(localeLock());
+  std::u16string name = copyName(newName);
+  // A new locale never replaces one of the user's.
+  if (!validNewName(name) || findUserLocale(name)) return kLocaleRefuseName;
+  int32_t identity;
+  int sys = findSystemLocale(name);
+  if (sys >= 0) {
+    if (foldName(name) != foldName(toU16(record.name))) return kLocaleRefuseSystem;
+    identity = systemIdentity(sys);
+  } else {
+    identity = userIdentity(name);
+  }
+  std::array<std::u16string, kSlotCount> values;
+  deriveItems(record, values);
   return storeUserLocale(name, identity, std::move(values));
 }
 

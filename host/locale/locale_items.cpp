@@ -183,26 +183,12 @@ std::u16string foldName(const std::u16string& name) {
 }
 
 std::u16string toU16(const std::string& s) {
-  std::u16string out(s.size() + 1, u'\0');
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t n = 0;
-  u_strFromUTF8Lenient(out.data(), static_cast<int32_t>(out.size()), &n, s.data(),
-                       static_cast<int32_t>(s.size()), &status);
-  if (U_FAILURE(status)) return {};
-  out.resize(n);
+  std::u16string out;
+  uniFromUtf8(s, out, false);
   return out;
 }
 
-std::string toUtf8(const std::u16string& s) {
-  std::string out(s.size() * 3 + 1, '\0');
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t n = 0;
-  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &n, s.data(),
-                     static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
-  if (U_FAILURE(status)) return {};
-  out.resize(n);
-  return out;
-}
+std::string toUtf8(const std::u16string& s) { return uniToUtf8(s); }
 
 std::u16string pictureOfPattern(const std::u16string& pattern) {
   std::u16string out;

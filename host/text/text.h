@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 using UniChar = char16_t;
 
@@ -88,6 +89,12 @@ uint32_t hostQueryCodepages(uint32_t* codepages, size_t size, size_t* stored);
 uint32_t hostProcessCodepage();
 // The ICU name of a code page number ("UTF-8" for 1208), empty if unknown.
 std::string hostCodepageName(uint32_t codepage);
+
+// UTF-16 as UTF-8; an unpaired surrogate is written as U+FFFD.
+std::string uniToUtf8(std::u16string_view s);
+// UTF-8 as UTF-16. Strict, bytes that are not UTF-8 make it false (out then
+// empty); otherwise each such sequence becomes U+FFFD.
+bool uniFromUtf8(std::string_view s, std::u16string& out, bool strict = true);
 
 // UCS-2 strings.
 size_t uniStrlen(const UniChar* s);

@@ -9,6 +9,38 @@
 
 #include "host/text/text.h"
 
+std::string uniToUtf8(std::u16string_view s) {
+  if (s.empty()) return {};
+  std::string out(s.size() * 3, '\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t n = 0;
+  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &n, s.data(),
+                     static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
+  if (U_FAILURE(status)) return {};
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+bool uniFromUtf8(std::string_view s, std::u16string& out, bool strict) {
+  out.clear();
+  if (s.empty()) return true;
+  out.assign(s.size(), u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t n = 0;
+  if (strict)
+    u_strFromUTF8(out.data(), static_cast<int32_t>(out.size()), &n, s.data(),
+                  static_cast<int32_t>(s.size()), &status);
+  else
+    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &n, s.data(),
+                         static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &status);
+  if (U_FAILURE(status)) {
+    out.clear();
+    return false;
+  }
+  out.resize(static_cast<size_t>(n));
+  return true;
+}
+
 size_t uniStrlen(const UniChar* s) {
   const UniChar* p = s;
   while (*p) ++p;

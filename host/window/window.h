@@ -20,6 +20,11 @@
 //                                (one line each) and answer at once
 //   messagebox_press_help = yes  a recorded box with a Help button first
 //                                presses Help
+//   messagebox_answer = no       a recorded Yes/No box answers No (else Yes)
+//   filechooser_record = <file>  file choosers are appended to the file
+//                                and answer at once: the path of
+//   filechooser_answer = <path>  (none: the user cancels), with the filter
+//   filechooser_filter = <n>     numbered n from 0 (default 0)
 //   popup_record = <file>        pop-up menus are recorded, not shown
 //   drag_complete = none|drop    a drag ends at once, without or with a drop
 //   drag_record = <file>         a drag records its item
@@ -63,6 +68,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "host/kernel/kernel.h"
 
@@ -620,6 +626,16 @@ uint32_t hostMessageBox(HWIN parent, HWIN owner, const char* text, const char* t
 // say); none when details is nullptr or empty.
 uint32_t hostMessageBoxDetails(HWIN parent, HWIN owner, const char* text, const char* title,
                                const char* details, uint32_t windowId, uint32_t style);
+
+// ---- File chooser ------------------------------------------------------------
+// The toolkit's file dialog, owned by owner: a file to save (save; the
+// program itself asks before a file is replaced) or an existing file to
+// read. filters are the dialog's filters separated by ";;" ("LDML file
+// (*.xml);;All files (*)"); *filter, when given, names the one chosen first
+// and receives the one chosen. *path receives the chosen file in the file
+// system's encoding. false when the user cancels.
+bool hostChooseFile(HWIN owner, bool save, const char* title, const char* suggested,
+                    const char* filters, int* filter, std::string* path);
 
 // ---- Pointer -----------------------------------------------------------------
 // The wait pointer over all of the program's windows while a long step

@@ -95,6 +95,7 @@ uint32_t messageBox(HWIN parent, HWIN owner, const char* text, const char* title
                      " title=" + (title ? escaped(head) : std::string("(default)")) +
                      " text=" + escaped(body) +
                      (more.isEmpty() ? std::string() : " details=" + escaped(more)));
+    if (buttonsKind == kMbYesNo && hostSetting("messagebox_answer") == "no") answer = kMbidNo;
     return answer;
   }
 

@@ -54,11 +54,14 @@ int RunBatch(int argc, char** argv) {
     size_t length = strlen(entry->flag);
     if (entry->takesLocale && arg[length] == '=') name = arg + length + 1;
     previous = entry;
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    // A file or a name behind the switch is the action's own.
+    if (entry->takesOperand && next != nullptr && next[0] != '-') ++i;
     if (entry->takesLocale && !MayExportLocale(name)) {
       failed = 1;
       continue;
     }
-    const ExportCall call{name, nullptr, i + 1 < argc ? argv[i + 1] : nullptr, &jdkLevel};
+    const ExportCall call{name, nullptr, next, &jdkLevel, arg};
     if (entry->run(call) != 0) failed = 1;
   }
   return failed;

@@ -101,6 +101,15 @@ constexpr ErrorEntry kErrors[] = {
     {S::GlibcCompile, 3057, Caller, RestartClock},
     // The restored changes stay uncommitted, in this process's journal.
     {S::RecoveryCommit, 3009, Client, RestartClock},
+    {S::GlibcModifier, 3140, Caller, RestartClock},
+    {S::SessionNoSelection, 3133, Caller, RestartClock},
+    {S::SessionAllCategories, 3134, Caller, RestartClock},
+    {S::SessionNotLoadable, 3135, Caller, RestartClock},
+    {S::SessionNotOurs, 3136, Caller, RestartClock},
+    {S::SessionPath, 3137, Caller, RestartClock},
+    {S::SessionWrite, 3138, Caller, RestartClock},
+    {S::SessionSetting, 3139, Caller, RestartClock},
+    {S::SessionStop, 3141, Caller, RestartClock},
     {S::IcuNoSelection, 3151, Caller, RestartClock},
     {S::OutsideName, 3152, Caller, RestartClock},
     {S::OutsideLocale, 3153, Caller, RestartClock},
@@ -111,13 +120,22 @@ constexpr ErrorEntry kErrors[] = {
     {S::JarJdk, 3158, Caller, RestartClock},
     {S::JarWrite, 3159, Caller, RestartClock},
     {S::JarCompile, 3160, Caller, RestartClock},
+    {S::LdmlNoSelection, 3178, Caller, RestartClock},
+    {S::LdmlLocale, 3179, Caller, RestartClock},
+    {S::LdmlWrite, 3180, Caller, RestartClock},
+    {S::LdmlRead, 3181, Caller, RestartClock},
+    {S::LdmlRefused, 3182, Caller, RestartClock},
+    {S::LdmlMalformed, 3183, Caller, RestartClock},
+    {S::LdmlName, 3184, Caller, RestartClock},
+    {S::LdmlMake, 3185, Caller, RestartClock},
     // The dialog stays open for another name, as after 066.
     {S::NewLocaleNameLength, 3390, Caller, RestartClock},
     {S::NewLocaleNameCharacter, 3391, Caller, RestartClock},
 };
 
-// The codes are taken in blocks, so the table may have gaps between them;
-// a line out of order or twice would hand a caller another place's message.
+// The codes are taken in ranges, so the table may have gaps; it is
+// searched by code, and a line out of order or twice would hand a caller
+// another place's message.
 constexpr bool TableInCodeOrder() {
   int last = 0;
   for (const ErrorEntry& entry : kErrors) {

@@ -104,6 +104,16 @@ enum class ErrorSite : uint8_t {
   GlibcCompile = 82,
   // restoring the changes a crashed window left
   RecoveryCommit = 86,
+  GlibcModifier = 95,
+  // using a locale in the desktop session
+  SessionNoSelection = 96,
+  SessionAllCategories = 97,
+  SessionNotLoadable = 98,
+  SessionNotOurs = 99,
+  SessionPath = 100,
+  SessionWrite = 101,
+  SessionSetting = 102,
+  SessionStop = 103,
   // making a locale available to programs on ICU and on a JVM
   IcuNoSelection = 105,
   OutsideName = 106,
@@ -115,6 +125,15 @@ enum class ErrorSite : uint8_t {
   JarJdk = 112,
   JarWrite = 113,
   JarCompile = 114,
+  // locales as LDML files
+  LdmlNoSelection = 115,
+  LdmlLocale = 116,
+  LdmlWrite = 117,
+  LdmlRead = 118,
+  LdmlRefused = 119,
+  LdmlMalformed = 120,
+  LdmlName = 121,
+  LdmlMake = 122,
   // the new-locale dialog: the rule a refused name breaks
   NewLocaleNameLength = 125,
   NewLocaleNameCharacter = 126,

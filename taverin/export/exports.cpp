@@ -28,10 +28,24 @@ constexpr ExportEntry kExports[] = {
      "                       LocaleElements_<locale>.java by a classes.zip, compiled\n"},
     {"-localedef", kCmdGlibc,       true,  ErrorSite::GlibcNoSelection,    Pointer, true,  ExportGlibcLocale, false,
      "  -localedef[=locale]  a glibc locale for date, ls, printf and GTK programs\n"},
+    {"-session",   kCmdSession,     true,  ErrorSite::SessionNoSelection,  Pointer, true,  ExportSession,     false,
+     "  -session[=locale]    its formats for the desktop session, from the next login\n"},
+    {"-nosession", kCmdNoSession,   false, ErrorSite::SessionNoSelection,  Pointer, false, StopSession,       false,
+     "  -nosession           the desktop session's own formats again\n"},
     {"-icu",       kCmdIcu,         true,  ErrorSite::IcuNoSelection,      Pointer, true,  ExportIcuBundle,   false,
      "  -icu[=locale]        an ICU resource bundle for programs on ICU (ICU_DATA)\n"},
     {"-jar",       kCmdJar,         true,  ErrorSite::JarNoSelection,      Pointer, true,  ExportProviderJar, false,
      "  -jar[=locale]        a jar of locale providers for programs on a current JVM\n"},
+    // The usage of -ldml comes with -ldml-delta's, which must be tried first.
+    {"-ldml-delta", 0,              true,  ErrorSite::LdmlNoSelection,     Pointer, false, ExportLdmlDelta,   false,
+     "  -ldml=<locale> <file> the locale as an LDML file (CLDR's XML); never replaces a file\n"
+     "  -ldml-delta=<locale> <file>\n"
+     "                       the same, only what differs from the base locale\n", true},
+    {"-ldml-import", kCmdNewFromLdml, false, ErrorSite::LdmlNoSelection,   Pointer, false, ImportLdmlFile,    false,
+     "  -ldml-import=<file> [<name>]\n"
+     "                       a new user locale made from an LDML file\n", true},
+    {"-ldml",      kCmdSaveLdml,    true,  ErrorSite::LdmlNoSelection,     Pointer, false, ExportLdmlFile,    false,
+     nullptr, true},
 };
 
 }  // namespace

@@ -15,8 +15,12 @@ enum : uint32_t {
   kCmdMakeDefault = 505,
   kCmdJava = 516,
   kCmdGlibc = 520,
+  kCmdSession = 521,
+  kCmdNoSession = 522,
   kCmdIcu = 523,
   kCmdJar = 524,
+  kCmdSaveLdml = 525,
+  kCmdNewFromLdml = 526,
 };
 
 // What the window does for an export while it runs, and around it. The
@@ -35,6 +39,15 @@ class ExportWindow {
                     const std::string& details) = 0;
   // A text of the resource module with "%1".."%4" replaced by values.
   virtual std::string Text(uint32_t message, const std::string (&values)[4]) = 0;
+  // Asks for a file to save to (save) or to read: its path, in the file
+  // system's encoding, and for a save whether only what differs from the
+  // base is to be written. false when the user cancels.
+  virtual bool ChooseFile(bool save, const std::string& suggested, std::string& path,
+                          bool& delta) = 0;
+  // Asks whether the existing file at path is to be replaced.
+  virtual bool ConfirmReplace(const std::string& path) = 0;
+  // A user locale has been made: its icon is shown and selected.
+  virtual void Added(const std::string& name) = 0;
 
  protected:
   ~ExportWindow() = default;
@@ -51,6 +64,8 @@ struct ExportCall {
   // from one action to the next.
   const char* next;
   int* jdkLevel;
+  // The command line only: the whole argument of the action.
+  const char* arg = nullptr;
 };
 
 // How the window shows that an export runs.
@@ -82,6 +97,9 @@ struct ExportEntry {
   bool takesLevel;
   // The command line's usage line(s) of the switch.
   const char* usage;
+  // Whether the argument after the switch, unless it begins with "-",
+  // belongs to it (a file, a name) rather than being an action of its own.
+  bool takesOperand = false;
 };
 
 // The row whose switch arg starts with; nullptr for none.
@@ -99,16 +117,30 @@ int ExportSettings(const ExportCall& call);
 int ExportJavaClass(const ExportCall& call);
 // The glibc locale (Make available to Linux programs; -localedef) (glibc.cpp).
 int ExportGlibcLocale(const ExportCall& call);
+// The edited formats for the desktop session (Use in my desktop session;
+// -session), and back (Stop using in my session; -nosession) (desktop.cpp).
+int ExportSession(const ExportCall& call);
+int StopSession(const ExportCall& call);
 // The ICU resource bundle (Make available to ICU programs; -icu) (icu.cpp).
 int ExportIcuBundle(const ExportCall& call);
 // The Java locale-provider jar (Make available to Java programs; -jar) (jar.cpp).
 int ExportProviderJar(const ExportCall& call);
+
+struct GlibcExport;
+// The window's box of a failed glibc export of the locale name (glibc.cpp).
+void ShowGlibcFailure(ExportWindow* window, const char* name, const GlibcExport& result);
 
 // Before the command line exports a locale: a locale database that is there
 // but cannot be read fails the action with a line naming the file and the
 // reason (false); edits that an open window holds unsaved are mentioned,
 // since the saved values are what is exported.
 bool MayExportLocale(const char* name);
+// The LDML file (Save as LDML file; -ldml=<locale> <file>, -ldml-delta=...)
+// and a user locale made from one (New from LDML file; -ldml-import=<file>
+// [<name>]) (ldmlcmd.cpp).
+int ExportLdmlFile(const ExportCall& call);
+int ExportLdmlDelta(const ExportCall& call);
+int ImportLdmlFile(const ExportCall& call);
 
 // The command line's conversion object, made afresh for an action: the one
 // it replaces is released first.

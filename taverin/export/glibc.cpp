@@ -10,8 +10,8 @@
 
 namespace {
 
-// The box of a made locale: its name, the compiled locale, the source and
-// the value for LOCPATH as "%1".."%4".
+// The box of a made locale: its name, the name for LANG, the compiled
+// locale and the value for LOCPATH as "%1".."%4".
 constexpr uint32_t kStrGlibcDone = 3050;
 
 // A batch run has no box to show them in.
@@ -41,32 +41,41 @@ int ExportGlibcLocale(const ExportCall& call) {
     call.window->Busy(false);
   }
 
-  std::string details = ExportDetails(result.notes, result.output);
   if (rc == 0) {
-    const std::string values[4] = {result.name, result.localePath, result.sourcePath,
+    const std::string values[4] = {result.name, result.names.variable, result.localePath,
                                    result.locpath};
-    call.window->Done(kStrGlibcDone, values, details);
+    call.window->Done(kStrGlibcDone, values,
+                      "Source: " + result.sourcePath + "\n" +
+                          ExportDetails(result.notes, result.output));
     return 0;
   }
+  ShowGlibcFailure(call.window, name, result);
+  return 1;
+}
+
+void ShowGlibcFailure(ExportWindow* window, const char* name, const GlibcExport& result) {
+  std::string details = ExportDetails(result.notes, result.output);
   switch (result.result) {
     case GlibcResult::BadName:
-      call.window->Failed(ErrorSite::GlibcName, name);
+      window->Failed(ErrorSite::GlibcName, name);
+      break;
+    case GlibcResult::BadModifier:
+      window->Failed(ErrorSite::GlibcModifier, name);
       break;
     case GlibcResult::NoLocale:
-      call.window->Failed(ErrorSite::GlibcLocale);
+      window->Failed(ErrorSite::GlibcLocale);
       break;
     case GlibcResult::NoLocaledef:
-      call.window->Failed(ErrorSite::GlibcLocaledef);
+      window->Failed(ErrorSite::GlibcLocaledef);
       break;
     case GlibcResult::NoSources:
-      call.window->Failed(ErrorSite::GlibcSources);
+      window->Failed(ErrorSite::GlibcSources);
       break;
     case GlibcResult::WriteFailed:
-      call.window->Failed(ErrorSite::GlibcWrite, result.locpath.c_str());
+      window->Failed(ErrorSite::GlibcWrite, result.locpath.c_str());
       break;
     default:
-      call.window->Failed(ErrorSite::GlibcCompile, details.c_str());
+      window->Failed(ErrorSite::GlibcCompile, details.c_str());
       break;
   }
-  return 1;
 }

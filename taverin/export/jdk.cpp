@@ -7,6 +7,7 @@
 #include "host/kernel/kernel.h"
 #include "host/locale/locale.h"
 #include "taverin/export/java.h"
+#include "taverin/export/outsideformats.h"
 
 namespace {
 
@@ -203,7 +204,9 @@ void WriteJavaDatePattern(int item, LocaleObject locale, std::string& text) {
   std::u16string pattern;
   if (queryLocaleItem(locale, item, &value) == kLocaleOk && value) pattern = value;
   if (value) freeHostMemory(value);
-  AppendUniEscapes(text, JavaDateFormatPattern(pattern).c_str());
+  // The letter form's day names ("ddd") would be a day of the month to
+  // java.text.
+  AppendUniEscapes(text, JavaDateFormatPattern(CldrDatePattern(pattern)).c_str());
 }
 
 void WriteJavaItem116(int item, LocaleObject locale, std::string& text) {

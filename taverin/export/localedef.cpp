@@ -9,7 +9,9 @@
 #include "host/kernel/kernel.h"
 #include "host/kernel/settings.h"
 #include "host/locale/locale.h"
+#include "host/text/text.h"
 #include "taverin/common/items.h"
+#include "taverin/export/names.h"
 
 const GlibcCurrencyLayout glibcCurrencyLayouts[4] = {
     {1, 0, 1},  // c1y000x
@@ -71,28 +73,7 @@ uint32_t CodePointAt(const std::u16string& text, size_t& i) {
   return c;
 }
 
-std::string Utf8(const std::u16string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const uint32_t c = CodePointAt(text, i);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+std::string Utf8(const std::u16string& text) { return uniToUtf8(text); }
 
 // A string value with every character as <Uxxxx> (<Uxxxxxxxx> beyond the
 // first plane), so that quotes, the escape and comment characters and any
@@ -286,6 +267,12 @@ struct Copies {
   std::string language;  // a glibc locale of the language, for LC_MESSAGES
 };
 
+// The yes/no answers of LC_MESSAGES, written out where glibc's locale
+// cannot be copied.
+struct Answers {
+  std::u16string yesexpr, noexpr, yesstr, nostr;
+};
+
 bool HasSource(const std::vector<std::string>& dirs, const std::string& name) {
   for (const std::string& dir : dirs)
     if (hostFileExists((dir + "/locales/" + name).c_str())) return true;
@@ -320,6 +307,107 @@ Copies FindCopies(const std::u16string& language, const std::u16string& country)
     }
   }
   return copies;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::string text;
+  if (FILE* file = hostFopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    fclose(file);
+  }
+  return text;
+}
+
+// A quoted value of a glibc source: <Uxxxx> names, escaped and plain ASCII
+// characters. False for anything else (a symbolic name, a byte above ASCII).
+bool DecodeValue(const std::string& text, char escape, std::u16string* value) {
+  size_t open = text.find('"'), close = text.rfind('"');
+  if (open == std::string::npos || close <= open) return false;
+  value->clear();
+  for (size_t i = open + 1; i < close; ++i) {
+    char c = text[i];
+    if (c == escape && i + 1 < close) {
+      *value += static_cast<char16_t>(static_cast<unsigned char>(text[++i]));
+    } else if (c == '<') {
+      size_t end = text.find('>', i);
+      if (end == std::string::npos || end >= close || text[i + 1] != 'U') return false;
+      char* stop = nullptr;
+      std::string digits = text.substr(i + 2, end - i - 2);
+      unsigned long code = strtoul(digits.c_str(), &stop, 16);
+      if (digits.empty() || *stop || code > 0x10FFFF) return false;
+      if (code > 0xFFFF) {
+        code -= 0x10000;
+        *value += static_cast<char16_t>(0xD800 + (code >> 10));
+        *value += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+      } else {
+        *value += static_cast<char16_t>(code);
+      }
+      i = end;
+    } else if (static_cast<unsigned char>(c) < 0x80) {
+      *value += static_cast<char16_t>(c);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The yes/no answers of an installed glibc locale, read from its source and
+// the sources its LC_MESSAGES copies.
+bool ReadAnswers(const std::vector<std::string>& dirs, const std::string& name, Answers* answers,
+                 int depth = 0) {
+  std::string text;
+  for (const std::string& dir : dirs)
+    if (name.find('/') == std::string::npos && hostFileExists((dir + "/locales/" + name).c_str())) {
+      text = ReadWhole(dir + "/locales/" + name);
+      break;
+    }
+  if (text.empty() || depth > 4) return false;
+  char comment = '#', escape = '\\';
+  bool inside = false;
+  int found = 0;
+  std::string line, pending;
+  for (size_t at = 0; at <= text.size(); ++at) {
+    if (at < text.size() && text[at] != '\n') {
+      line += text[at];
+      continue;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == escape) {
+      line.pop_back();
+      pending += line;
+      line.clear();
+      continue;
+    }
+    std::string whole = pending + line;
+    pending.clear();
+    line.clear();
+    size_t start = whole.find_first_not_of(" \t");
+    if (start == std::string::npos || whole[start] == comment) continue;
+    whole = whole.substr(start, whole.find_last_not_of(" \t") + 1 - start);
+    std::string keyword = whole.substr(0, whole.find_first_of(" \t"));
+    if (!inside) {
+      if (keyword == "comment_char" && whole.size() > 13) comment = whole[whole.size() - 1];
+      if (keyword == "escape_char" && whole.size() > 12) escape = whole[whole.size() - 1];
+      inside = keyword == "LC_MESSAGES";
+      continue;
+    }
+    if (keyword == "END") break;
+    if (keyword == "copy") {
+      std::u16string copied;
+      if (!DecodeValue(whole, escape, &copied)) return false;
+      return ReadAnswers(dirs, Ascii(copied), answers, depth + 1);
+    }
+    std::u16string* field = keyword == "yesexpr"  ? &answers->yesexpr
+                            : keyword == "noexpr" ? &answers->noexpr
+                            : keyword == "yesstr" ? &answers->yesstr
+                            : keyword == "nostr"  ? &answers->nostr
+                                                  : nullptr;
+    if (field && DecodeValue(whole, escape, field)) ++found;
+  }
+  return !answers->yesexpr.empty() && !answers->noexpr.empty() && found > 0;
 }
 
 void Category(SourceWriter& w, const char* category, const std::string& copy) {
@@ -440,13 +528,15 @@ void WriteTime(SourceWriter& w) {
   w.Plain("");
 }
 
-void WriteMessages(SourceWriter& w, const Copies& copies) {
-  if (!copies.language.empty()) return Category(w, "LC_MESSAGES", copies.language);
+void WriteMessages(SourceWriter& w, const Copies& copies, const Answers* answers) {
+  if (!copies.language.empty() && !answers) return Category(w, "LC_MESSAGES", copies.language);
+  Answers english{u"^[+1yY]", u"^[-0nN]", u"yes", u"no"};
+  if (!answers) answers = &english;
   w.Plain("LC_MESSAGES");
-  w.Text("yesexpr", u"^[+1yY]");
-  w.Text("noexpr", u"^[-0nN]");
-  w.Text("yesstr", u"yes");
-  w.Text("nostr", u"no");
+  w.Text("yesexpr", answers->yesexpr);
+  w.Text("noexpr", answers->noexpr);
+  if (!answers->yesstr.empty()) w.Text("yesstr", answers->yesstr);
+  if (!answers->nostr.empty()) w.Text("nostr", answers->nostr);
   w.Plain("END LC_MESSAGES");
   w.Plain("");
 }
@@ -472,8 +562,15 @@ void WriteAddress(SourceWriter& w) {
   if (!w.Item(CountryName).empty()) w.Text("country_name", w.Item(CountryName));
   if (IsPlainCode(country, u'A', u'Z', 2, 2)) w.Text("country_ab2", country);
   if (IsPlainCode(country3, u'A', u'Z', 3, 3)) w.Text("country_ab3", country3);
-  if (int32_t number = w.Number(kRegionNumericCode); number > 0 && number < 1000)
+  // localedef knows only the codes ISO 3166 assigns to countries: not those
+  // it leaves to users (900-999, Kosovo's 983), nor the UN's regions (419).
+  const int32_t number = w.Number(kRegionNumericCode);
+  if (number > 0 && number < 900 && IsPlainCode(country, u'A', u'Z', 2, 2)) {
     w.NumberLine("country_num", number);
+  } else if (number > 0 && number < 1000) {
+    w.Note("country_num (item 109): " + std::to_string(number) + " left out: " +
+           (number >= 900 ? "not an assigned ISO 3166 code" : "a region, not an ISO 3166 country"));
+  }
   if (!w.Item(LanguageName).empty()) w.Text("lang_name", w.Item(LanguageName));
   if (IsPlainCode(language, u'a', u'z', 2, 2)) w.Text("lang_ab", language);
   if (IsPlainCode(language3, u'a', u'z', 3, 3)) w.Text("lang_term", language3);
@@ -521,17 +618,6 @@ void WriteIdentification(SourceWriter& w, const std::u16string& name) {
 
 // ---- Files and the compiler ---------------------------------------------------
 
-std::string ReadWhole(const std::string& path) {
-  std::string text;
-  if (FILE* file = hostFopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    fclose(file);
-  }
-  return text;
-}
-
 bool HasCharmap(const std::vector<std::string>& dirs) {
   for (const std::string& dir : dirs)
     if (hostFileExists((dir + "/charmaps/UTF-8.gz").c_str()) ||
@@ -559,7 +645,12 @@ bool IsGlibcLocaleName(const char* name) {
   return true;
 }
 
-std::string WriteGlibcSource(LocaleObject locale, std::vector<std::string>* notes) {
+namespace {
+
+// The source; with fallback, glibc's locales of the same language are not
+// copied but stood in for by i18n, iso14651_t1 and their yes/no answers.
+std::string WriteSource(LocaleObject locale, std::vector<std::string>* notes,
+                        const std::string* fallback, Copies* used) {
   SourceWriter w(locale, notes);
   UniChar* ownName = nullptr;
   std::u16string name;
@@ -569,6 +660,19 @@ std::string WriteGlibcSource(LocaleObject locale, std::vector<std::string>* note
     name = name.substr(0, name.find(u' '));
   }
   Copies copies = FindCopies(w.Item(LanguageCode), w.Item(CountryCode));
+  if (used) *used = copies;
+  Answers answers;
+  bool answered = false;
+  if (fallback) {
+    answered = !copies.language.empty() && ReadAnswers(hostI18nDirs(), copies.language, &answers);
+    std::string categories = copies.own.empty() ? "LC_MESSAGES" : "LC_CTYPE, LC_COLLATE, LC_NAME";
+    std::string from = copies.own.empty() ? "" : " from i18n and iso14651_t1";
+    if (!copies.own.empty()) categories += answered ? " and LC_MESSAGES" : "";
+    w.Note(categories + ": built" + from + (answered ? " with the yes/no answers of " + copies.language
+                                                      : std::string(" with English yes/no answers")) +
+           ", since glibc's " + copies.language + " cannot be copied (" + *fallback + ")");
+    copies.own.clear();
+  }
 
   w.Plain("comment_char %");
   w.Plain("escape_char /");
@@ -581,12 +685,74 @@ std::string WriteGlibcSource(LocaleObject locale, std::vector<std::string>* note
   WriteNumeric(w);
   WriteMonetary(w);
   WriteTime(w);
-  WriteMessages(w, copies);
+  if (fallback)
+    WriteMessages(w, Copies{}, answered ? &answers : nullptr);
+  else
+    WriteMessages(w, copies, nullptr);
   WriteMeasures(w);
   Category(w, "LC_NAME", copies.own.empty() ? "i18n" : copies.own);
   WriteAddress(w);
   WriteTelephone(w);
   return std::move(w.out());
+}
+
+// How localedef ended, for a note.
+std::string EndOf(int status) {
+  if (status > 128) return "localedef ended by signal " + std::to_string(status - 128);
+  return "localedef ended with status " + std::to_string(status);
+}
+
+}  // namespace
+
+std::string WriteGlibcSource(LocaleObject locale, std::vector<std::string>* notes) {
+  return WriteSource(locale, notes, nullptr, nullptr);
+}
+
+GlibcResult CompileGlibcLocale(const std::string& input, const std::string& charmap,
+                               const std::string& locpath, const std::string& directory,
+                               int* status, std::string* output) {
+  *status = -1;
+  output->clear();
+  std::string localedef = hostFindProgram("localedef");
+  if (localedef.empty()) return GlibcResult::NoLocaledef;
+  // Compiled beside the old one and put in its place only when complete.
+  // A run killed meanwhile left its half-made tree and localedef's output.
+  const std::string building = "." + directory + ".";
+  for (const std::string& prefix :
+       {building, std::string(".localedef-out."), std::string(".localedef-err.")})
+    hostRemoveLeftovers(locpath.c_str(), prefix.c_str());
+  std::string tree, outPath, errPath;
+  if (hostMakeDirs(locpath.c_str()) != 0 ||
+      hostCreateTempDir(locpath.c_str(), building.c_str(), &tree) != 0)
+    return GlibcResult::WriteFailed;
+  if (hostCreateTempFile(locpath.c_str(), ".localedef-out.", &outPath) != 0 ||
+      hostCreateTempFile(locpath.c_str(), ".localedef-err.", &errPath) != 0) {
+    if (!outPath.empty()) hostDeleteFile(outPath.c_str());
+    hostRemoveTree(tree.c_str());
+    return GlibcResult::WriteFailed;
+  }
+  // localedef links each category file to an equal one of the locales
+  // beside it, so the locales of one directory share what they can.
+  uint32_t rc = hostRunProgram({localedef, "-f", charmap, "-i", input, tree}, outPath.c_str(),
+                               errPath.c_str(), status);
+  *output = ReadWhole(outPath) + ReadWhole(errPath);
+  hostDeleteFile(outPath.c_str());
+  hostDeleteFile(errPath.c_str());
+  if (rc != 0) {
+    hostRemoveTree(tree.c_str());
+    return GlibcResult::NoLocaledef;
+  }
+  // 1 is glibc's "warnings, output made"; 4 and above mean no output.
+  bool made = (*status == 0 || *status == 1) && hostFileExists((tree + "/LC_CTYPE").c_str());
+  if (!made) {
+    hostRemoveTree(tree.c_str());
+    return GlibcResult::CompileFailed;
+  }
+  if (hostReplaceDir(tree.c_str(), (locpath + "/" + directory).c_str()) != 0) {
+    hostRemoveTree(tree.c_str());
+    return GlibcResult::WriteFailed;
+  }
+  return GlibcResult::Done;
 }
 
 int CreateGlibcLocale(const char* name, GlibcExport* result) {
@@ -611,9 +777,14 @@ int CreateGlibcLocale(const char* name, GlibcExport* result) {
       return Fail(result, GlibcResult::BadName);
     }
   }
+  ExportNameResult named = ExportNamesOf(result->name, locale, &result->names);
+  if (named != ExportNameResult::Ok) {
+    closeLocale(locale);
+    return Fail(result, named == ExportNameResult::NotAModifier ? GlibcResult::BadModifier
+                                                                : GlibcResult::BadName);
+  }
 
-  std::string localedef = hostFindProgram("localedef");
-  if (localedef.empty()) {
+  if (hostFindProgram("localedef").empty()) {
     closeLocale(locale);
     return Fail(result, GlibcResult::NoLocaledef);
   }
@@ -623,55 +794,62 @@ int CreateGlibcLocale(const char* name, GlibcExport* result) {
     return Fail(result, GlibcResult::NoSources);
   }
 
-  std::string source = WriteGlibcSource(locale, &result->notes);
-  closeLocale(locale);
+  Copies copies;
+  std::vector<std::string> notes;
+  std::string source = WriteSource(locale, &notes, nullptr, &copies);
 
   result->locpath = hostRoot() + "/locales";
   result->sourcePath = result->locpath + "/src/" + result->name;
-  result->localePath = result->locpath + "/" + result->name + ".UTF-8";
-  if (hostMakeDirs((result->locpath + "/src").c_str()) != 0 ||
-      hostReplaceFile(result->sourcePath.c_str(), source.data(), source.size()) != 0)
-    return Fail(result, GlibcResult::WriteFailed);
-  // A source of another spelling of the name is the one that was replaced.
-  result->sourcePath = hostPath(result->sourcePath.c_str());
-
-  // Compiled beside the old one and put in its place only when complete.
-  // A run killed meanwhile left its half-made tree and localedef's output.
-  for (const std::string& prefix :
-       {"." + result->name + ".UTF-8.", std::string(".localedef-out."), std::string(".localedef-err.")})
-    hostRemoveLeftovers(result->locpath.c_str(), prefix.c_str());
-  std::string building, outPath, errPath;
-  if (hostCreateTempDir(result->locpath.c_str(), ("." + result->name + ".UTF-8.").c_str(),
-                        &building) != 0)
-    return Fail(result, GlibcResult::WriteFailed);
-  if (hostCreateTempFile(result->locpath.c_str(), ".localedef-out.", &outPath) != 0 ||
-      hostCreateTempFile(result->locpath.c_str(), ".localedef-err.", &errPath) != 0) {
-    if (!outPath.empty()) hostDeleteFile(outPath.c_str());
-    hostRemoveTree(building.c_str());
+  result->localePath = result->locpath + "/" + result->names.glibc;
+  auto writeSource = [&]() {
+    if (hostMakeDirs((result->locpath + "/src").c_str()) != 0 ||
+        hostReplaceFile(result->sourcePath.c_str(), source.data(), source.size()) != 0)
+      return false;
+    // A source of another spelling of the name is the one that was replaced.
+    result->sourcePath = hostPath(result->sourcePath.c_str());
+    return true;
+  };
+  if (!writeSource()) {
+    closeLocale(locale);
     return Fail(result, GlibcResult::WriteFailed);
   }
   int status = -1;
-  uint32_t rc = hostRunProgram(
-      {localedef, "-f", "UTF-8", "-i", result->sourcePath, building},
-      outPath.c_str(), errPath.c_str(), &status);
-  result->output = ReadWhole(outPath) + ReadWhole(errPath);
-  hostDeleteFile(outPath.c_str());
-  hostDeleteFile(errPath.c_str());
-  if (rc != 0) {
-    hostRemoveTree(building.c_str());
-    return Fail(result, GlibcResult::NoLocaledef);
+  GlibcResult compiled = CompileGlibcLocale(result->sourcePath, "UTF-8", result->locpath,
+                                            result->names.glibc, &status, &result->output);
+  if (compiled == GlibcResult::CompileFailed &&
+      (!copies.own.empty() || !copies.language.empty())) {
+    // localedef cannot copy some of glibc's own locales (it dies copying
+    // ko_KR): the categories it would copy are built without them.
+    const std::string first = EndOf(status);
+    const int firstStatus = status;
+    std::vector<std::string> firstNotes = std::move(notes);
+    const std::string firstSource = std::move(source), firstOutput = result->output;
+    notes.clear();
+    source = WriteSource(locale, &notes, &first, nullptr);
+    if (!writeSource()) {
+      closeLocale(locale);
+      return Fail(result, GlibcResult::WriteFailed);
+    }
+    compiled = CompileGlibcLocale(result->sourcePath, "UTF-8", result->locpath,
+                                  result->names.glibc, &status, &result->output);
+    if (compiled == GlibcResult::CompileFailed) {
+      // Not the copy, then: what the user sees is the locale as written.
+      notes = std::move(firstNotes);
+      source = firstSource;
+      result->output = firstOutput;
+      status = firstStatus;
+      writeSource();
+    }
   }
+  closeLocale(locale);
+  result->notes = std::move(notes);
   result->status = status;
-  // 1 is glibc's "warnings, output made"; 4 and above mean no output.
-  bool made = (status == 0 || status == 1) && hostFileExists((building + "/LC_CTYPE").c_str());
-  if (!made) {
-    hostRemoveTree(building.c_str());
-    return Fail(result, GlibcResult::CompileFailed);
-  }
-  if (hostReplaceDir(building.c_str(), result->localePath.c_str()) != 0) {
-    hostRemoveTree(building.c_str());
-    return Fail(result, GlibcResult::WriteFailed);
-  }
+  if (compiled != GlibcResult::Done) return Fail(result, compiled);
+  // Earlier versions named the directory <name>.UTF-8; glibc would find that
+  // one first under that spelling.
+  std::string older = result->locpath + "/" + result->name + ".UTF-8";
+  if (older != result->localePath && hostFileExists((older + "/LC_CTYPE").c_str()))
+    hostRemoveTree(older.c_str());
   return 0;
 }
 
@@ -681,6 +859,9 @@ const char* GlibcResultText(GlibcResult result) {
     case GlibcResult::BadName:
       return "the name may hold only ASCII letters, digits, \"_\", \"@\" and \"-\", "
              "and may not begin with \"-\"";
+    case GlibcResult::BadModifier:
+      return "a name that is not of the form ll_CC (de_DE) becomes a modifier "
+             "(de_DE.UTF-8@name) and may then hold only ASCII letters and digits";
     case GlibcResult::NoLocale: return "the locale cannot be opened";
     case GlibcResult::NoLocaledef:
       return "localedef was not found on PATH; install the Debian package libc-bin";

@@ -1,8 +1,10 @@
 // Makes a locale available to the programs that take their formats from
 // glibc (date, ls, printf, Python, GLib and GTK programs): the locale's
 // items as a glibc locale source in <host root>/locales/src/<name>, compiled
-// with localedef into <host root>/locales/<name>.UTF-8. Programs see it with
-// LOCPATH=<host root>/locales and LANG=<name>.UTF-8.
+// with localedef into <host root>/locales/<glibc name>, <name>.utf8 for a
+// name ll_CC, else <language>_<territory>.utf8@<name> (names.h). Programs
+// see it with LOCPATH=<host root>/locales and LANG=<glibc name>, under any
+// spelling of the codeset glibc accepts (.UTF-8, .utf8, .UTF8).
 #pragma once
 
 #include <cstdint>
@@ -10,11 +12,13 @@
 #include <vector>
 
 #include "host/locale/locale.h"
+#include "taverin/export/names.h"
 
 // How an export ended.
 enum class GlibcResult : uint8_t {
   Done,           // compiled; localedef may have warned
   BadName,        // the name cannot be a file name; nothing written
+  BadModifier,    // the name is not ll_CC and cannot be a modifier; nothing written
   NoLocale,       // the locale cannot be opened; nothing written
   NoLocaledef,    // no localedef on PATH; nothing written
   NoSources,      // glibc's locale sources (package "locales") missing; nothing written
@@ -27,10 +31,12 @@ struct GlibcExport {
   std::string name;        // the file name: the locale's, or the default locale's own
   std::string locpath;     // <host root>/locales, the value for LOCPATH
   std::string sourcePath;  // <locpath>/src/<name>
-  std::string localePath;  // <locpath>/<name>.UTF-8
-  int status = -1;         // localedef's exit status; -1 when it did not run
+  std::string localePath;  // <locpath>/<names.glibc>
+  ExportNames names;       // names.variable is the value for LANG and LC_*
+  int status = -1;         // localedef's exit status; 128 + the signal that ended it
   std::string output;      // what localedef printed, both streams
-  // Values written in another form than the items hold, one line each.
+  // Values written in another form than the items hold, and categories
+  // built without the glibc locale they would copy, one line each.
   std::vector<std::string> notes;
 };
 
@@ -38,6 +44,14 @@ struct GlibcExport {
 // compiled locale is in place (localedef's warnings are in output), 1
 // otherwise; result says why.
 int CreateGlibcLocale(const char* name, GlibcExport* result);
+
+// Compiles a glibc locale source (a path, or the name of one of glibc's
+// installed sources) with the character map into a new directory in
+// locpath and puts it in the place of locpath/directory when complete.
+// status and output are localedef's.
+GlibcResult CompileGlibcLocale(const std::string& input, const std::string& charmap,
+                               const std::string& locpath, const std::string& directory,
+                               int* status, std::string* output);
 
 // Only ASCII letters, digits, "_", "@" and "-", at most kMaxLocaleName of
 // them, not beginning with "-".

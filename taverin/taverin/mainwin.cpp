@@ -1,10 +1,12 @@
 // The main window: a client filled by the container of user locales, and
 // the commands that act on the selected locale.
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "host/locale/locale.h"
+#include "host/text/text.h"
 #include "host/window/window.h"
 #include "taverin/convert/convert.h"
 #include "taverin/export/exports.h"
@@ -16,6 +18,15 @@
 namespace {
 
 constexpr uint32_t kDragItemId = 4369;
+
+// The file chooser of the LDML commands: titles, filters (saving: the
+// whole locale, or only what differs from its base) and the question
+// before a file is replaced ("%1" the file).
+constexpr uint32_t kStrLdmlSaveTitle = 3170;
+constexpr uint32_t kStrLdmlOpenTitle = 3171;
+constexpr uint32_t kStrLdmlSaveFilters = 3172;
+constexpr uint32_t kStrLdmlReplace = 3173;
+constexpr uint32_t kStrLdmlOpenFilters = 3186;
 
 // The name a locale object reports, cut at the first blank. Caller frees.
 UniChar* QueryShortName(LocaleObject locale) {
@@ -180,6 +191,43 @@ class WindowExport final : public ExportWindow {
     size_t length = hostLoadString(hmodMRI, message, text, sizeof text);
     text[length] = '\0';
     return Filled(text, values);
+  }
+
+  bool ChooseFile(bool save, const std::string& suggested, std::string& path,
+                  bool& delta) override {
+    Settle();
+    char title[256], filters[512];
+    title[hostLoadString(hmodMRI, save ? kStrLdmlSaveTitle : kStrLdmlOpenTitle, title,
+                         sizeof title)] = '\0';
+    filters[hostLoadString(hmodMRI, save ? kStrLdmlSaveFilters : kStrLdmlOpenFilters, filters,
+                           sizeof filters)] = '\0';
+    int filter = save && delta ? 1 : 0;
+    if (!hostChooseFile(window_, save, title, suggested.c_str(), filters, &filter, &path))
+      return false;
+    delta = save && filter == 1;
+    return true;
+  }
+
+  bool ConfirmReplace(const std::string& path) override {
+    char text[1024];
+    text[hostLoadString(hmodMRI, kStrLdmlReplace, text, sizeof text)] = '\0';
+    const std::string values[4] = {path, "", "", ""};
+    std::string shown = Filled(text, values);
+    return hostMessageBox(hostDesktop(), window_, shown.c_str(), "", kStrLdmlReplace,
+                          kMbYesNo | kMbHelp | kMbQuery | kMbMoveable) == kMbidYes;
+  }
+
+  void Added(const std::string& name) override {
+    std::u16string wide;
+    if (!uniFromUtf8(name, wide)) return;
+    if (InsertRecord(wide.c_str()) != 0) return;
+    ContainerRecord* last = nullptr;
+    for (ContainerRecord* r = hostCnrQueryRecord(hwndCnr, nullptr, kCnrFirst); r != nullptr;
+         r = hostCnrQueryRecord(hwndCnr, r, kCnrNext))
+      last = r;
+    hostCnrArrange(hwndCnr);
+    RedrawAll();
+    if (last != nullptr) hostCnrSetEmphasis(hwndCnr, last, true, kEmphSelected);
   }
 
   // Once the export has ended: the icons again, unless a box came first.

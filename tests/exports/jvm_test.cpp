@@ -125,6 +125,9 @@ TEST(Jvm, PatternLettersAreMappedOnlyInTheJavaSource) {
       {123, "h:mm:ss tt", "h:mm:ss a"},
       {130, "Bh:mm:ss 'tt' zzzz", "ah:mm:ss 'tt' zzzz"},
       {131, "ccc, LLLL d", "EEE, LLLL d"},
+      // the letter form's day names and era, which java.text reads otherwise
+      {124, "ddd dd.MM.yy", "EEE dd.MM.yy"},
+      {125, "dddd, d. MMMM yyyy gg", "EEEE, d. MMMM yyyy G"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

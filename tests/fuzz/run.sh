@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the text routines with clang's libFuzzer, ASan
+# Builds the fuzz targets of the text routines and the XML reader with clang's libFuzzer, ASan
 # and UBSan into build-fuzz/, runs each for a bounded time and fails on any
 # finding. FUZZ_SECONDS sets the time per target (default 20).
 set -euo pipefail
@@ -24,7 +24,9 @@ flags+=(-I"$out/gen")
 # The text routines and the fuzz targets must build without warnings; the
 # host sources are held to that by the normal build's compiler.
 own=(taverin/shape/*.cpp taverin/convert/*.cpp)
-host_sources=(host/text/chartype.cpp host/text/codepage.cpp host/text/unistr.cpp host/kernel/settings.cpp host/kernel/fault.cpp)
+# The kernel whole, since its parts reach each other (settings recover an
+# interrupted rewrite), and text stands on kernel only.
+host_sources=(host/text/*.cpp host/kernel/*.cpp)
 objects=()
 pids=()
 for src in "${own[@]}" "${host_sources[@]}"; do
@@ -52,8 +54,11 @@ build_target fuzz_orderbidi tests/fuzz/fuzz_orderbidi.cpp
 build_target fuzz_convert_to tests/fuzz/fuzz_convert.cpp
 build_target fuzz_convert_from tests/fuzz/fuzz_convert.cpp -DFUZZ_FROM_UNI
 build_target fuzz_codepage tests/fuzz/fuzz_codepage.cpp
+# The XML reader of files from outside, on expat alone.
+"$cxx" "${flags[@]}" -Werror -fsanitize=fuzzer tests/fuzz/fuzz_xml.cpp host/locale/locale_xml.cpp \
+  $(pkg-config --libs expat) -o "$out/fuzz_xml"
 targets=(fuzz_shape fuzz_unshape fuzz_isbidi fuzz_bidiorder fuzz_orderbidi fuzz_convert_to
-         fuzz_convert_from fuzz_codepage)
+         fuzz_convert_from fuzz_codepage fuzz_xml)
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

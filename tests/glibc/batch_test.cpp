@@ -54,7 +54,7 @@ class GlibcBatch : public testing::Test {
 };
 
 std::string Compiled(const std::string& name) {
-  return ReadFile(TestRoot() + "/locales/" + name + ".UTF-8/LC_CTYPE");
+  return ReadFile(TestRoot() + "/locales/" + name + ".utf8/LC_CTYPE");
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ TEST_F(GlibcBatch, CompilesTheSourceIntoTheHostRoot) {
   ASSERT_EQ(calls.size(), 1u);
   // -f UTF-8 -i <source> <a new directory beside the compiled locale>
   std::string prefix = "-f UTF-8 -i " + TestRoot() + "/locales/src/de_DE " + TestRoot() +
-                       "/locales/.de_DE.UTF-8.";
+                       "/locales/.de_DE.utf8.";
   EXPECT_EQ(calls[0].rfind(prefix, 0), 0u) << calls[0];
   EXPECT_EQ(Compiled("de_DE"), "first\n");
   EXPECT_NE(ReadFile(TestRoot() + "/locales/src/de_DE").find("LC_MONETARY\n"), std::string::npos);
@@ -187,7 +187,7 @@ TEST_F(GlibcBatch, FailedPlacingKeepsTheOldLocaleAndLeavesNothingBehind) {
   unsetenv("FAKE_MARK");
   setenv("PATH", path.c_str(), 1);
   std::string listing = RunProgram({"ls", "-A", TestRoot() + "/locales"}).out;
-  EXPECT_EQ(listing, "pt_PT.UTF-8\nsrc\n");
+  EXPECT_EQ(listing, "pt_PT.utf8\nsrc\n");
 }
 
 // A run killed while localedef worked leaves its half-made tree and the
@@ -195,10 +195,10 @@ TEST_F(GlibcBatch, FailedPlacingKeepsTheOldLocaleAndLeavesNothingBehind) {
 // minute old, and leaves a younger one (another run's, still at work) alone.
 TEST_F(GlibcBatch, LeftoversOfAKilledRunGoWithTheNextRun) {
   const std::string locales = TestRoot() + "/locales";
-  const std::vector<std::string> stale = {locales + "/.de_DE.UTF-8.killed",
+  const std::vector<std::string> stale = {locales + "/.de_DE.utf8.killed",
                                           locales + "/.localedef-out.killed",
                                           locales + "/.localedef-err.killed"};
-  const std::string young = locales + "/.de_DE.UTF-8.running";
+  const std::string young = locales + "/.de_DE.utf8.running";
   ASSERT_EQ(RunProgram({"mkdir", "-p", stale[0] + "/LC_CTYPE.d", young}).status, 0);
   ASSERT_EQ(RunProgram({"touch", stale[1], stale[2]}).status, 0);
   for (const std::string& path : stale)
@@ -206,5 +206,5 @@ TEST_F(GlibcBatch, LeftoversOfAKilledRunGoWithTheNextRun) {
   glibctest::Run run = Taverin({"-localedef=de_DE"}, {{"FAKE_MARK", "after"}});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Compiled("de_DE"), "after\n");
-  EXPECT_EQ(RunProgram({"ls", "-A", locales}).out, ".de_DE.UTF-8.running\nde_DE.UTF-8\nsrc\n");
+  EXPECT_EQ(RunProgram({"ls", "-A", locales}).out, ".de_DE.utf8.running\nde_DE.utf8\nsrc\n");
 }

@@ -24,6 +24,7 @@ namespace {
 struct Case {
   const char* name;
   const char* grouping;
+  const char* glibc;  // the compiled directory
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
@@ -121,12 +122,12 @@ TEST_P(GlibcCompiled, ProgramsSeeTheItems) {
   const Case& c = GetParam();
   GlibcExport result;
   ASSERT_EQ(CreateGlibcLocale(c.name, &result), 0) << result.output;
-  EXPECT_EQ(result.localePath, TestRoot() + "/locales/" + c.name + ".UTF-8");
+  EXPECT_EQ(result.localePath, TestRoot() + "/locales/" + c.glibc);
   EXPECT_EQ(result.sourcePath, TestRoot() + "/locales/src/" + c.name);
   EXPECT_EQ(result.status, 0) << result.output;
 
   Items items(c.name);
-  auto keys = LocaleKeys(result.locpath, c.name,
+  auto keys = LocaleKeys(result.locpath, result.names.variable,
                          {"LC_NUMERIC", "LC_MONETARY", "LC_TIME", "LC_MEASUREMENT"});
   ASSERT_EQ(keys.count("<stderr>"), 0u) << keys["<stderr>"];
   EXPECT_EQ(keys["decimal_point"], items.Text(DecimalSeparator));
@@ -167,7 +168,7 @@ TEST_P(GlibcCompiled, ProgramsSeeTheItems) {
   EXPECT_EQ(keys["measurement"], items.Number(MeasurementSystem) == 1 ? "2" : "1");
 
   std::map<std::string, std::string> env{
-      {"LOCPATH", result.locpath}, {"LC_ALL", std::string(c.name) + ".UTF-8"}, {"TZ", "UTC"}};
+      {"LOCPATH", result.locpath}, {"LC_ALL", result.names.variable}, {"TZ", "UTC"}};
   std::tm when{};
   when.tm_year = 126;
   when.tm_mon = 2;
@@ -188,10 +189,13 @@ TEST_P(GlibcCompiled, ProgramsSeeTheItems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Glibc, GlibcCompiled,
-                         testing::Values(Case{"de_DE", "3;3"}, Case{"fr_CH", "3;3"},
-                                         Case{"hi_IN", "3;2"}, Case{"ar_EG", "3;3"},
-                                         Case{"ja_JP", "3;3"}, Case{"en_US", "3;3"},
-                                         Case{"mine", "3;3"}),
+                         testing::Values(Case{"de_DE", "3;3", "de_DE.utf8"},
+                                         Case{"fr_CH", "3;3", "fr_CH.utf8"},
+                                         Case{"hi_IN", "3;2", "hi_IN.utf8"},
+                                         Case{"ar_EG", "3;3", "ar_EG.utf8"},
+                                         Case{"ja_JP", "3;3", "ja_JP.utf8"},
+                                         Case{"en_US", "3;3", "en_US.utf8"},
+                                         Case{"mine", "3;3", "en_US.utf8@mine"}),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace

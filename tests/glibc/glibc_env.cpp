@@ -57,7 +57,7 @@ std::map<std::string, std::string> LocaleKeys(const std::string& locpath,
                                               const std::vector<std::string>& categories) {
   std::vector<std::string> args{"locale", "-k"};
   args.insert(args.end(), categories.begin(), categories.end());
-  Run run = RunProgram(args, {{"LOCPATH", locpath}, {"LC_ALL", name + ".UTF-8"}, {"LANG", ""}});
+  Run run = RunProgram(args, {{"LOCPATH", locpath}, {"LC_ALL", name}, {"LANG", ""}});
   std::map<std::string, std::string> keys;
   std::istringstream in(run.out);
   for (std::string line; std::getline(in, line);) {

@@ -19,8 +19,8 @@ struct Run {
 Run RunProgram(const std::vector<std::string>& args,
                const std::map<std::string, std::string>& env = {});
 
-// "key=value" lines of `locale -k` with the compiled locale name.UTF-8 from
-// locpath; quotes removed.
+// "key=value" lines of `locale -k` with LC_ALL=name (de_DE.UTF-8) and
+// LOCPATH=locpath; quotes removed.
 std::map<std::string, std::string> LocaleKeys(const std::string& locpath,
                                               const std::string& name,
                                               const std::vector<std::string>& categories);

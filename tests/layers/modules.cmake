@@ -49,7 +49,7 @@ set(LAYER_SYSTEM_HEADERS
 # Private headers (*_internal.h, *_impl.h) are for their own folder; these
 # tests and benchmarks of that folder take them as well.
 set(LAYER_PRIVATE_USERS
-  "host/locale/locale_internal.h|tests/locale,tests/support,tests/notebook,bench/locale"
+  "host/locale/locale_internal.h|tests/locale,tests/ldml,tests/support,tests/notebook,bench/locale"
   "host/window/window_impl.h|tests/window,tests/notebook,bench/notebook")
 
 # Tables the build generates, included by their bare names.

@@ -23,11 +23,16 @@
 //                                 (take); then "committed RC" and the items
 //                                 of SHOW (numbers joined by ",") as this
 //                                 process now sees them, "N=VALUE"
+//   items NAME...                 every item and alternate of each locale, a
+//                                 line each: NAME N VALUE, with line feed,
+//                                 carriage return and backslash as \n, \r,
+//                                 \\; "NAME error RC" for one that fails
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/kernel/lifecycle.h"
 #include "host/kernel/settings.h"
@@ -134,6 +139,37 @@ int Run(int argc, char** argv) {
   }
   if ((cmd == "item" || cmd == "value") && argc == 4)
     return Item(argv[2], atoi(argv[3]), cmd == "value");
+  if (cmd == "items") {
+    for (int a = 2; a < argc; ++a) {
+      LocaleObject lo;
+      std::u16string name = toU16(argv[a]);
+      if (int rc = openLocale(name.c_str(), &lo); rc != 0) {
+        printf("%s error %d\n", argv[a], rc);
+        continue;
+      }
+      std::vector<int> items;
+      for (int n = 1; n <= localeItemTable.itemCount; ++n) items.push_back(n);
+      for (int n : {kItemAlternate + 51, kItemAlternate + 101, kItemAlternate + 102}) items.push_back(n);
+      for (int n : items) {
+        UniChar* v = nullptr;
+        if (queryLocaleItem(lo, n, &v) != 0) {
+          printf("%s %d error\n", argv[a], n);
+          continue;
+        }
+        std::string text;
+        for (char c : toUtf8(v)) {
+          if (c == '\n') text += "\\n";
+          else if (c == '\r') text += "\\r";
+          else if (c == '\\') text += "\\\\";
+          else text += c;
+        }
+        freeHostMemory(v);
+        printf("%s %d %s\n", argv[a], n, text.c_str());
+      }
+      closeLocale(lo);
+    }
+    return 0;
+  }
   if (cmd == "profile" && argc == 4) {
     char buffer[300];
     if (queryProfileString(kUserProfile, argv[2], argv[3], nullptr, buffer, sizeof buffer) == 0)

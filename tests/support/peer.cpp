@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "tests/support/host_root.h"
@@ -122,6 +123,20 @@ std::vector<std::string> UserLocales() {
 std::string Item(const std::string& locale, int n) {
   std::string out = Run({"item", locale, std::to_string(n)});
   if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+std::map<std::string, std::map<int, std::string>> Items(const std::vector<std::string>& locales) {
+  std::vector<std::string> args{"items"};
+  args.insert(args.end(), locales.begin(), locales.end());
+  std::map<std::string, std::map<int, std::string>> out;
+  std::istringstream in(Run(args));
+  for (std::string line; std::getline(in, line);) {
+    size_t a = line.find(' ');
+    size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+    if (b == std::string::npos) continue;
+    out[line.substr(0, a)][atoi(line.substr(a + 1, b - a - 1).c_str())] = line.substr(b + 1);
+  }
   return out;
 }
 

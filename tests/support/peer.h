@@ -2,6 +2,7 @@
 // meets only what was committed, never this process's pending state.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class Running {
 std::vector<std::string> UserLocales();
 // Item n of a locale as UTF-8, or "error RC".
 std::string Item(const std::string& locale, int n);
+// Every item and alternate of each locale, as "NAME N VALUE" lines (line
+// ends and backslashes escaped), keyed by name and then item number.
+std::map<std::string, std::map<int, std::string>> Items(const std::vector<std::string>& locales);
 // The profile's value, or "<none>".
 std::string Profile(const std::string& app, const std::string& key);
 
