@@ -458,6 +458,18 @@ TEST(AdvancedLayout, Dialog113InBothLanguages) {
                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
         EXPECT_LE(widest, room) << language;
 
+        // Every item's description shows whole beside the value.
+        auto* description = ControlAs<QLabel>(dialog, 1039);
+        ASSERT_NE(description, nullptr);
+        for (int i = 1; i <= localeItemTable.itemCount; ++i) {
+          char text[512] = "";
+          hostLoadString(module, 3200 + static_cast<uint32_t>(i), text, sizeof text);
+          EXPECT_NE(text[0], '\0') << language << " item " << i;
+          description->setText(QString::fromUtf8(text));
+          EXPECT_LE(description->sizeHint().width(), description->width())
+              << language << " " << text;
+        }
+
         hostSetItemFont(dialog, kValueField, kStartFont);
         auto* field = ControlAs<QLineEdit>(dialog, kValueField);
         ASSERT_NE(field, nullptr);

@@ -443,7 +443,7 @@ TEST(NumericPage, DialogsLaidOutInBothLanguages) {
     for (uint32_t id : {108u, 109u}) {
       HWIN dialog = hostLoadDialog(hostDesktop(), nullptr, nullptr, module, id);
       ASSERT_NE(dialog, nullptr);
-      for (uint32_t field : {205u, 206u, 209u, 211u, 212u, 213u, 214u})
+      for (uint32_t field : {205u, 206u, 209u, 211u, 212u, 213u, 214u, 220u})
         hostSetItemFont(dialog, field, kStartFont);
       QWidget* top = dialog->widget;
       std::vector<QWidget*> placed;
@@ -484,6 +484,25 @@ TEST(NumericPage, DialogsLaidOutInBothLanguages) {
       EXPECT_FALSE(Mnemonics(top, frame).empty());
       EXPECT_EQ(Mnemonics(top, frame), Unique(top, frame))
           << language << " " << id;
+      if (id == 108u) {
+        // The code's hint shows a refusal or a currency's name whole.
+        auto* hint = nbtest::ControlAs<QLabel>(dialog, 1038);
+        ASSERT_NE(hint, nullptr);
+        char refusal[256] = "";
+        hostLoadString(module, 3388, refusal, sizeof refusal);
+        std::vector<std::string> hints{refusal};
+        const std::u16string lang(language, language + 2);
+        for (const char16_t* code : {u"EUR", u"USD", u"CHF", u"GBP"}) {
+          UniChar* name = nullptr;
+          ASSERT_EQ(queryCurrencyName(code, lang.c_str(), &name), kLocaleOk);
+          hints.push_back(toUtf8(name));
+          freeHostMemory(name);
+        }
+        for (const std::string& text : hints) {
+          hint->setText(QString::fromStdString(text));
+          EXPECT_LE(hint->sizeHint().width(), hint->width()) << language << " " << text;
+        }
+      }
       hostDestroyWindow(dialog);
     }
     hostDestroyWindow(frameDialog);
