@@ -5,7 +5,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -477,6 +479,46 @@ void nameControls(const ResDialog& rd, const std::vector<HWIN>& made) {
   }
 }
 
+// A closed list finds an entry from the letters typed on it; a space typed
+// while those letters are still one search is part of the name sought
+// ("German (Switzerland)") rather than the key that opens the list, as it
+// stays otherwise.
+class TypeAheadSpace : public QObject {
+ public:
+  explicit TypeAheadSpace(QComboBox* combo) : QObject(combo), combo_(combo) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != combo_ || event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+    const QString text = key->text();
+    if (plain && key->key() == Qt::Key_Space && Searching()) {
+      QAbstractItemView* view = combo_->view();
+      view->setCurrentIndex(combo_->model()->index(combo_->currentIndex(), combo_->modelColumn(),
+                                                   combo_->rootModelIndex()));
+      view->keyboardSearch(text);
+      typing_.restart();
+      const int row = view->currentIndex().row();
+      if (row >= 0 && row != combo_->currentIndex()) combo_->setCurrentIndex(row);
+      return true;
+    }
+    if (plain && !text.isEmpty() && text.at(0).isPrint())
+      typing_.restart();
+    else
+      typing_.invalidate();
+    return false;
+  }
+
+ private:
+  // The same interval after which the list starts a new search.
+  bool Searching() const {
+    return typing_.isValid() && typing_.elapsed() <= QApplication::keyboardInputInterval();
+  }
+
+  QComboBox* combo_;
+  QElapsedTimer typing_;
+};
+
 }  // namespace
 
 namespace hostwin {
@@ -548,6 +590,7 @@ QWidget* makeControl(HWIN hw, Ctl kind, QWidget* parent, const QString& text,
       QObject::connect(c, &QComboBox::currentIndexChanged, [hw] {
         if (lookup(hw)) notify(hw, kComboSelect, reinterpret_cast<MsgParam>(hw));
       });
+      if (!c->isEditable()) c->installEventFilter(new TypeAheadSpace(c));
       if (c->isEditable()) {
         c->setEditText(toWidgetText(text));
         QObject::connect(c, &QComboBox::editTextChanged, [hw] {
