@@ -1,6 +1,10 @@
 // The Country page: list separator, measurement system, the names in the
 // program's language, and re-making the locale from another base.
+#include <QApplication>
+#include <QCollator>
 #include <QComboBox>
+#include <QLocale>
+#include <QTest>
 
 #include <string>
 
@@ -58,6 +62,56 @@ TEST(Country, NamesInTheLanguageOfTheProgram) {
     bool german = std::string(linux) == "de_DE.UTF-8";
     EXPECT_EQ(Text(hwndCountryWin, kCountryName), german ? "Frankreich" : "France");
     EXPECT_EQ(Text(hwndCountryWin, kLanguageName), german ? "Französisch" : "French");
+  }
+}
+
+// The base list names each system locale in the program's language beside
+// its code, in the order of those names, and a name typed finds its entry.
+TEST(Country, BaseListNamesTheLocalesAndFindsATypedName) {
+  struct Case {
+    const char* linux;
+    const char* language;
+    const char* chosen;  // the entry of fr_FR, the base
+    const char* german;  // the entry of de_DE
+    const char* typed;   // a name typed on the closed list
+  };
+  const Case cases[] = {
+      {"en_US.UTF-8", "en", "French (France) \u2014 fr_FR", "German (Germany) \u2014 de_DE",
+       "German (Switzerland)"},
+      {"de_DE.UTF-8", "de", "Franz\u00f6sisch (Frankreich) \u2014 fr_FR",
+       "Deutsch (Deutschland) \u2014 de_DE", "Deutsch (Schweiz)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linux);
+    Session session("", c.linux);
+    // Keys typed are one search however long the machine takes between them.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(3600000);
+    DoubleClick(AddUserLocale(u"mine", u"fr_FR"));
+    auto* combo = ControlAs<QComboBox>(hwndCountryWin, kIdBaseLocaleList);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText().toStdString(), c.chosen);
+    ASSERT_GE(BaseEntryOf("de_DE"), 0);
+    EXPECT_EQ(combo->itemText(BaseEntryOf("de_DE")).toStdString(), c.german);
+    // Sorted by the names as the language orders them.
+    QCollator order{QLocale(QString::fromLatin1(c.language))};
+    for (int i = 1; i < combo->count(); ++i) {
+      const QString before = combo->itemText(i - 1).section(QChar(0x2014), 0, 0);
+      const QString after = combo->itemText(i).section(QChar(0x2014), 0, 0);
+      EXPECT_LE(order.compare(before, after), 0) << before.toStdString() << after.toStdString();
+    }
+    // The name typed, its spaces with it, finds the entry; the list stays
+    // closed.
+    ASSERT_GE(BaseEntryOf("de_CH"), 0);
+    combo->setFocus();
+    QTest::keyClicks(combo, c.typed);
+    hostProcessPending();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(ChosenBase(), "de_CH");
+    CloseNotebook();
+    EXPECT_EQ(PeerItem("mine", LocaleName), "de_CH");
+    EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
+    QApplication::setKeyboardInputInterval(interval);
   }
 }
 
