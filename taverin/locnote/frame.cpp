@@ -16,6 +16,7 @@
 #include "taverin/convert/convert.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/locnote/page.h"
+#include "taverin/locnote/pagestatus.h"
 
 // The frame and the pages that the error box, the fonts and the main window
 // reach are defined with those, in taverin/shell/shell.cpp.
@@ -279,6 +280,7 @@ void ReadNotebook(LocaleObject locale, const ContainerRecord* record) {
     hostListSelect(hwndCountryWin, kIdBaseLocaleList, chosen, false);
 
   noteBookInit = 0;
+  ClearPageNotices();
   ReadPages(locale);
   noteBookInit = 1;
   SendAdvancedRefresh();

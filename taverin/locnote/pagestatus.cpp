@@ -110,6 +110,13 @@ void RefreshPageStatus(HWIN page) {
   hostNotebookSetStatusText(hwndNotebook, id, text);
 }
 
+void ClearPageNotices() {
+  for (int i = 0; i < kNotebookPageCount; ++i) {
+    statuses[i].notice = 0;
+    if (notebookPages[i] != nullptr) RefreshPageStatus(notebookPages[i]);
+  }
+}
+
 void NameInvisibleCharacters(const UniChar* value, char* out, size_t size) {
   out[0] = '\0';
   if (value == nullptr || value[0] == 0) return;

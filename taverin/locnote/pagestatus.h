@@ -19,6 +19,9 @@ void SetPageNotice(HWIN page, uint32_t text);
 void SetPageWarning(HWIN page, uint32_t text);
 // Shows what applies now.
 void RefreshPageStatus(HWIN page);
+// Forgets every page's notice and shows what applies: a notice is about a
+// change of the locale the notebook held, not of the next one it opens.
+void ClearPageNotices();
 
 // The text that names the invisible characters of value ("no-break space,
 // U+00A0"), in the queue's code page, into out (size bytes); empty when

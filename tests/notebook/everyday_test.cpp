@@ -217,6 +217,7 @@ struct Limit {
   const char* stored;  // as the peer reads it after the close
   uint32_t status;     // the status line's string; 0: statusText, or the page's own
   const char* statusText;
+  const char* reopened = nullptr;  // the status when opened again; nullptr: the page's own
 };
 std::ostream& operator<<(std::ostream& out, const Limit& c) { return out << c.name; }
 
@@ -259,6 +260,11 @@ TEST_P(Limits, OneRuleWhereverTheItemIsTyped) {
   EXPECT_EQ(StatusLine(), expected);
   session.Close();
   EXPECT_EQ(session.Stored(c.item), c.stored);
+  // The notice is of that change: opened again, the page says only what
+  // the stored values call for.
+  ASSERT_TRUE(session.Open(c.page != nullptr ? *c.page : hwndAdvancedWin));
+  EXPECT_EQ(StatusLine(), c.reopened != nullptr ? c.reopened : OwnStatus(page));
+  session.Close();
   EXPECT_TRUE(session.BoxText().empty()) << session.BoxText();
 }
 
@@ -272,15 +278,19 @@ INSTANTIATE_TEST_SUITE_P(
               nullptr},
         // Separators are one character.
         Limit{"DecimalOnNumeric", DecimalSeparator, &hwndNumericWin, 209, ",;", ",", 3345,
-              nullptr},
+              nullptr,
+              "The decimal and thousands separators are the same: numbers are ambiguous."},
         Limit{"DecimalOnAdvanced", DecimalSeparator, nullptr, 0, ",;", ".", 3120, nullptr},
         Limit{"ThousandsOnMonetary", MonetaryThousandsSeparator, &hwndMonetaryWin, 212, "''",
               "'", 3345, nullptr},
         // An empty decimal separator is kept, with a warning.
-        Limit{"EmptyDecimal", DecimalSeparator, &hwndNumericWin, 209, "", "", 3348, nullptr},
+        Limit{"EmptyDecimal", DecimalSeparator, &hwndNumericWin, 209, "", "", 3348, nullptr,
+              "No decimal separator: numbers show none, and Linux programs get \".\" instead."},
         // A separator that shows nothing is named while its field has the focus.
         Limit{"NoBreakSpace", NumberThousandsSeparator, &hwndNumericWin, 205,
               QString(QChar(0x00A0)), "\u00a0", 0,
+              "The field holds only invisible characters: no-break space, U+00A0.",
+              // The page opens with the focus in that field again.
               "The field holds only invisible characters: no-break space, U+00A0."},
         // The date separator takes 16.
         Limit{"DateSeparator", DateSeparator, &hwndTimeWin, 207, "ABCDEFGHIJKLMNOPQRST",
