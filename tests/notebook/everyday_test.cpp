@@ -34,6 +34,7 @@ namespace {
 constexpr int kAdvancedPageIndex = 7;
 constexpr uint32_t kPicture = 216, kSeparator = 207, kYearMonthDay = 411, kFixed = 1035;
 constexpr uint32_t kFirstDay = 308, kFirstWeek = 309;
+constexpr uint32_t kTimePicture = 215, kTimeSeparator = 201, kFixedTime = 1036;
 constexpr uint32_t kFindField = 218, kItemList = 601, kValueField = 217, kDescription = 1039;
 
 // What glibc's programs show for the compiled locale of a user locale.
@@ -113,6 +114,36 @@ TEST(Everyday, AnIsoDateTypedAsAPictureIsWhatGlibcShows) {
   EXPECT_EQ(PeerItems("iso", {DatePicture, DateSeparator, DateFormat, JavaDatePatternShort}),
             (std::vector<std::string>{"%Y-%m-%d", "-", "2", "yyyy-MM-dd"}));
   EXPECT_EQ(UnderGlibc("iso").date, "2026-03-05\n");
+  EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
+}
+
+// The Time page as the Date page: the picture typed is kept, and the
+// separator field follows it.
+TEST(Everyday, ATimePictureTypedKeepsItsSeparator) {
+  Session session;
+  dttest::Open(u"dots", u"en_US", dttest::kTimePageIndex);
+  ASSERT_EQ(Text(hwndTime2Win, kTimeSeparator), ":");
+  // Pasted over the picture: typed key by key, the emptied field would ask
+  // for the default time picture first.
+  auto* picture = ControlAs<QLineEdit>(hwndTime2Win, kTimePicture);
+  ASSERT_NE(picture, nullptr);
+  picture->setFocus();
+  picture->selectAll();
+  QApplication::clipboard()->setText("%H.%M");
+  picture->paste();
+  hostProcessPending();
+  EXPECT_EQ(Text(hwndTime2Win, kTimePicture), "%H.%M");
+  EXPECT_EQ(Text(hwndTime2Win, kTimeSeparator), ".");
+  EXPECT_EQ(Shown(hwndTime2Win, kFixedTime), "09.05");
+  CloseNotebook();
+  EXPECT_EQ(PeerItems("dots", {TimePicture, TimeSeparator}),
+            (std::vector<std::string>{"%H.%M", "."}));
+  GlibcExport result;
+  ASSERT_EQ(CreateGlibcLocale("dots", &result), 0) << result.output;
+  glibctest::Run time = glibctest::RunProgram(
+      {"date", "-d", "2026-03-05 09:05:07", "+%X"},
+      {{"LOCPATH", result.locpath}, {"LC_ALL", result.names.variable}, {"LANG", ""}});
+  EXPECT_EQ(time.out, "09.05\n") << time.err;
   EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
 }
 
