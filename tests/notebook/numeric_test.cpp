@@ -472,7 +472,7 @@ TEST(NumericPage, DialogsLaidOutInBothLanguages) {
           EXPECT_FALSE(other->geometry().intersects(w->geometry())) << what;
         placed.push_back(w);
       }
-      // Tab goes through the fields in the order of the Part's tables, and
+      // Tab goes through the fields in the order the page lists them, and
       // no mnemonic of the page repeats one of its own or of the frame's.
       std::vector<uint32_t> order;
       for (QWidget* w = top->nextInFocusChain(); w != top; w = w->nextInFocusChain())
