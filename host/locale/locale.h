@@ -127,6 +127,20 @@ void freeHostMemory(void* memory);
 // Display names of a language or country code in the given language.
 int queryLanguageName(const UniChar* code, const UniChar* language, UniChar** name);
 int queryCountryName(const UniChar* code, const UniChar* language, UniChar** name);
+// The name of an ISO 4217 currency code in the given language ("Euro" for
+// "EUR" in English); kLocaleNotFound when the code (three letters, of either
+// case) is no currency that ICU knows. Caller frees.
+int queryCurrencyName(const UniChar* code, const UniChar* language, UniChar** name);
+
+// Whether a name can be the name of a new user locale. kLocaleOk, or
+// kLocaleRefuseName with why set to the rule it breaks and at to the index
+// of the first character that breaks it (0 for the length rules).
+enum : int {
+  kNameRuleEmpty = 1,      // no character at all
+  kNameRuleLength = 2,     // more than kMaxLocaleName characters
+  kNameRuleCharacter = 3,  // other than a letter, a digit, "_", "-", "." or "@"
+};
+int checkUserLocaleName(const UniChar* name, int* why, size_t* at);
 
 // ICU's own resource bundles, beside which programs on the system's ICU
 // read the bundles that ICU_DATA names: the directory name those go below

@@ -2,6 +2,7 @@
 // catalogue and the user store.
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
+#include <unicode/ucurr.h>
 #include <unicode/uloc.h>
 
 #include <cstdlib>
@@ -100,13 +101,28 @@ UniChar* hostCopy(const std::u16string& s) {
   return p;
 }
 
-bool validNewName(const std::u16string& name) {
-  if (name.empty() || name.size() > static_cast<size_t>(kMaxLocaleName)) return false;
-  for (char16_t c : name) {
+// The one rule of a new user locale's name; the new-locale dialog asks it
+// for the reason of a refusal.
+int nameRule(const UniChar* name, size_t* at) {
+  *at = 0;
+  size_t n = 0;
+  while (name[n] != 0) ++n;
+  if (n == 0) return kNameRuleEmpty;
+  if (n > static_cast<size_t>(kMaxLocaleName)) return kNameRuleLength;
+  for (size_t i = 0; i < n; ++i) {
+    UniChar c = name[i];
     if (c == u'_' || c == u'-' || c == u'.' || c == u'@') continue;
-    if (U16_IS_SURROGATE(c) || !(u_isalpha(c) || u_isdigit(c))) return false;
+    if (U16_IS_SURROGATE(c) || !(u_isalpha(c) || u_isdigit(c))) {
+      *at = i;
+      return kNameRuleCharacter;
+    }
   }
-  return true;
+  return 0;
+}
+
+bool validNewName(const std::u16string& name) {
+  size_t at = 0;
+  return nameRule(name.c_str(), &at) == 0;
 }
 
 int32_t identityOfName(const UniChar* name) {
@@ -464,4 +480,47 @@ int queryLanguageName(const UniChar* code, const UniChar* language, UniChar** na
 
 int queryCountryName(const UniChar* code, const UniChar* language, UniChar** name) {
   return displayName(code, language, name, true);
+}
+
+int queryCurrencyName(const UniChar* code, const UniChar* language, UniChar** name) {
+  if (!name) return kLocaleBadArgument;
+  *name = nullptr;
+  if (!code) return kLocaleBadArgument;
+  UChar iso[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    UniChar c = code[i];
+    if (c >= u'a' && c <= u'z') c = static_cast<UniChar>(c - u'a' + u'A');
+    if (c < u'A' || c > u'Z') return kLocaleNotFound;
+    iso[i] = c;
+  }
+  if (code[3] != 0) return kLocaleNotFound;
+  std::string lang;
+  if (language) {
+    for (size_t i = 0; language[i] && i < kMaxLocaleName; ++i) {
+      UniChar u = language[i];
+      if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+            u == u'_'))
+        return kLocaleNotFound;
+      lang += static_cast<char>(u);
+    }
+  }
+  // A code that ICU holds no dates of tender for was never a currency.
+  UErrorCode status = U_ZERO_ERROR;
+  if (!ucurr_isAvailable(iso, U_DATE_MIN, U_DATE_MAX, &status) || U_FAILURE(status))
+    return kLocaleNotFound;
+  UBool choice = false;
+  int32_t length = 0;
+  status = U_ZERO_ERROR;
+  const UChar* text = ucurr_getName(iso, lang.c_str(), UCURR_LONG_NAME, &choice, &length, &status);
+  if (U_FAILURE(status) || text == nullptr || length <= 0) return kLocaleNotFound;
+  *name = hostCopy(std::u16string(text, text + length));
+  return *name ? kLocaleOk : kLocaleNoMemory;
+}
+
+int checkUserLocaleName(const UniChar* name, int* why, size_t* at) {
+  size_t where = 0;
+  int rule = name ? nameRule(name, &where) : kNameRuleEmpty;
+  if (why) *why = rule;
+  if (at) *at = where;
+  return rule == 0 ? kLocaleOk : kLocaleRefuseName;
 }

@@ -8,8 +8,11 @@
 //   kind  how its text reads as a number: Text (not at all), Number
 //         (decimal), Hex (hexadecimal digits, item 51), Code (one unit whose
 //         code is the number, items 68 and 69)
-//   rule  what the Advanced page accepts: CharsN (at most N characters),
-//         NumberN (a decimal number 0..N at the start of the text)
+//   rule  what the item accepts wherever it is typed (a page or the
+//         Advanced page): CharsN (at most N characters, the direction marks
+//         U+200E, U+200F and U+061C not counted), NumberN (a decimal number
+//         0..N at the start of the text), Days7 (1..7), Currency (an ISO 4217
+//         code that ICU knows, or nothing)
 //   cldr  where CLDR holds it, as an LDML path below <ldml> ("" where the
 //         value is made from other items, from ICU's own tables or from
 //         CLDR's supplemental data); number symbols and patterns are those
@@ -100,31 +103,31 @@
   X(60, ExtendedTextB, Text, Chars4095, "")                                                      \
   X(61, UnorderedTextA, Text, Chars255, "numbers/currencies/currency/displayName")               \
   X(62, UnorderedTextB, Text, Chars255, "")                                                      \
-  X(63, DateSeparator, Text, Chars1, "")                                                         \
-  X(64, TimeSeparator, Text, Chars1, "")                                                         \
+  X(63, DateSeparator, Text, Chars16, "")                                                        \
+  X(64, TimeSeparator, Text, Chars16, "")                                                        \
   X(65, ListSeparator, Text, Chars1, "listPatterns/listPattern/listPatternPart[@type='middle']") \
   X(66, MonetaryDecimalSeparator, Text, Chars1, LOCALE_CLDR_SYMBOL("currencyDecimal"))           \
   X(67, MonetaryThousandsSeparator, Text, Chars1, LOCALE_CLDR_SYMBOL("currencyGroup"))           \
   X(68, DigitCodeA, Code, Chars255, "")                                                          \
   X(69, DigitCodeB, Code, Chars255, "")                                                          \
-  X(70, MeasurementSystem, Number, Chars255, "")                                                 \
-  X(71, PaperSize, Number, Chars255, "")                                                         \
+  X(70, MeasurementSystem, Number, Number1, "")                                                  \
+  X(71, PaperSize, Number, Number1, "")                                                          \
   X(72, NumberDecimals, Number, Number4, "")                                                     \
-  X(73, TimeFormat, Number, Chars255, "")                                                        \
-  X(74, DateFormat, Number, Chars255, "")                                                        \
+  X(73, TimeFormat, Number, Number1, "")                                                         \
+  X(74, DateFormat, Number, Number3, "")                                                         \
   X(75, CurrencyFormat, Number, Number3, "")                                                     \
   X(76, CurrencyDecimals, Number, Number4, "")                                                   \
-  X(77, LeadingZero, Number, Chars255, "")                                                       \
-  X(78, NegativeNumberFormat, Number, Chars255, "")                                              \
+  X(77, LeadingZero, Number, Number1, "")                                                        \
+  X(78, NegativeNumberFormat, Number, Number4, "")                                               \
   X(79, AltQuotationEnd, Text, Chars255, "delimiters/alternateQuotationEnd")                     \
-  X(80, MinimalDaysInFirstWeek, Number, Chars255, "")                                            \
-  X(81, FirstDayOfWeek, Number, Chars255, "")                                                    \
-  X(82, FirstWeekOfYear, Number, Chars255, "")                                                   \
+  X(80, MinimalDaysInFirstWeek, Number, Days7, "")                                               \
+  X(81, FirstDayOfWeek, Number, Number6, "")                                                     \
+  X(82, FirstWeekOfYear, Number, Number2, "")                                                    \
   X(83, NegativeCurrencyFormat, Number, Number15, "")                                            \
-  X(84, TimeLeadingZero, Number, Chars255, "")                                                   \
-  X(85, WeekendStart, Number, Chars255, "")                                                      \
-  X(86, WeekendEnd, Number, Chars255, "")                                                        \
-  X(87, IntlCurrencySymbol, Text, Chars16, "")                                                   \
+  X(84, TimeLeadingZero, Number, Number1, "")                                                    \
+  X(85, WeekendStart, Number, Number6, "")                                                       \
+  X(86, WeekendEnd, Number, Number6, "")                                                         \
+  X(87, IntlCurrencySymbol, Text, Currency, "")                                                  \
   X(88, ShortLanguageName, Text, Chars255, "")                                                   \
   X(89, CollationLanguage, Text, Chars255, "identity/language")                                  \
   X(90, AccountingPattern, Text, Chars255, LOCALE_CLDR_NUMBER("currency", "[@type='accounting']")) \

@@ -103,6 +103,10 @@ UniChar* uniStrncpy(UniChar* dst, const UniChar* src, size_t n);
 UniChar* uniStrcat(UniChar* dst, const UniChar* src);
 int uniStrcmp(const UniChar* a, const UniChar* b);
 int uniStrcmpi(LocaleObject locale, const UniChar* a, const UniChar* b);
+// Compares two texts in the sort order of a language ("de", "en_US"; the
+// root order for an unknown one), as a person of that language orders
+// names: below 0, 0 or above 0 as strcmp.
+int uniStrcoll(const UniChar* language, const UniChar* a, const UniChar* b);
 const UniChar* uniStrchr(const UniChar* s, UniChar c);
 const UniChar* uniStrstr(const UniChar* s, const UniChar* find);
 UniChar* uniStrtok(UniChar* s, const UniChar* delimiters, UniChar** state);

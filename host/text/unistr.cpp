@@ -1,7 +1,10 @@
 // UCS-2 string operations with the C library's semantics.
 #include <climits>
+#include <mutex>
+#include <string>
 
 #include <unicode/uchar.h>
+#include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
 #include "host/text/text.h"
@@ -72,6 +75,51 @@ int uniStrcmp(const UniChar* a, const UniChar* b) {
 // names compare alike whichever locale the caller has at hand.
 int uniStrcmpi(LocaleObject /*locale*/, const UniChar* a, const UniChar* b) {
   return u_strcasecmp(a, b, U_FOLD_CASE_DEFAULT);
+}
+
+namespace {
+
+// The collator of the language last asked for: a caller sorts a whole list
+// in one language, and opening one takes far longer than a comparison.
+struct CollatorCache {
+  std::mutex lock;
+  std::string language;
+  UCollator* collator = nullptr;
+  bool open = false;
+};
+
+CollatorCache& Collators() {
+  static CollatorCache* cache = new CollatorCache;
+  return *cache;
+}
+
+}  // namespace
+
+int uniStrcoll(const UniChar* language, const UniChar* a, const UniChar* b) {
+  std::string name;
+  for (size_t i = 0; language != nullptr && language[i] != 0 && i < 64; ++i) {
+    UniChar c = language[i];
+    bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+              c == u'_' || c == u'-';
+    if (!ok) break;
+    name += static_cast<char>(c);
+  }
+  CollatorCache& cache = Collators();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  if (!cache.open || cache.language != name) {
+    if (cache.collator != nullptr) ucol_close(cache.collator);
+    UErrorCode status = U_ZERO_ERROR;
+    cache.collator = ucol_open(name.c_str(), &status);
+    if (U_FAILURE(status)) cache.collator = nullptr;
+    cache.language = name;
+    cache.open = true;
+  }
+  if (cache.collator == nullptr) return uniStrcmp(a, b);
+  switch (ucol_strcoll(cache.collator, a, -1, b, -1)) {
+    case UCOL_LESS: return -1;
+    case UCOL_GREATER: return 1;
+    default: return uniStrcmp(a, b);
+  }
 }
 
 const UniChar* uniStrchr(const UniChar* s, UniChar c) {

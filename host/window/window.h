@@ -469,6 +469,20 @@ bool hostListDelete(HWIN dialog, uint32_t id, int index);
 // entries inserted later start without it.
 bool hostListSetEmphasis(HWIN dialog, uint32_t id, int index, bool on);
 bool hostListQueryEmphasis(HWIN dialog, uint32_t id, int index);
+// A number the program keeps with one entry of a list box or of a
+// combination box's list (0 until it is set): it stays with the entry when
+// others are inserted or deleted before it, so a program need not look its
+// entries up by their text.
+bool hostListSetHandle(HWIN dialog, uint32_t id, int index, intptr_t handle);
+intptr_t hostListQueryHandle(HWIN dialog, uint32_t id, int index);
+// The first entry with that number, kListNone when none has it.
+int hostListFindHandle(HWIN dialog, uint32_t id, intptr_t handle);
+// Hides or shows again one entry of a list box. A hidden entry keeps its
+// place, text, number and emphasis, but is not drawn, not reached by the
+// keys nor the pointer and not in a screen reader's list; its selection is
+// taken from it. Entries inserted later are shown.
+bool hostListShowEntry(HWIN dialog, uint32_t id, int index, bool show);
+bool hostListEntryShown(HWIN dialog, uint32_t id, int index);
 
 // Spin buttons: over a text array or a numeric range.
 bool hostSpinSetArray(HWIN dialog, uint32_t id, const char* const* texts, int count);

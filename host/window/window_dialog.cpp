@@ -5,7 +5,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -477,6 +479,46 @@ void nameControls(const ResDialog& rd, const std::vector<HWIN>& made) {
   }
 }
 
+// A closed list finds an entry from the letters typed on it; a space typed
+// while those letters are still one search is part of the name sought
+// ("German (Switzerland)") rather than the key that opens the list, as it
+// stays otherwise.
+class TypeAheadSpace : public QObject {
+ public:
+  explicit TypeAheadSpace(QComboBox* combo) : QObject(combo), combo_(combo) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != combo_ || event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+    const QString text = key->text();
+    if (plain && key->key() == Qt::Key_Space && Searching()) {
+      QAbstractItemView* view = combo_->view();
+      view->setCurrentIndex(combo_->model()->index(combo_->currentIndex(), combo_->modelColumn(),
+                                                   combo_->rootModelIndex()));
+      view->keyboardSearch(text);
+      typing_.restart();
+      const int row = view->currentIndex().row();
+      if (row >= 0 && row != combo_->currentIndex()) combo_->setCurrentIndex(row);
+      return true;
+    }
+    if (plain && !text.isEmpty() && text.at(0).isPrint())
+      typing_.restart();
+    else
+      typing_.invalidate();
+    return false;
+  }
+
+ private:
+  // The same interval after which the list starts a new search.
+  bool Searching() const {
+    return typing_.isValid() && typing_.elapsed() <= QApplication::keyboardInputInterval();
+  }
+
+  QComboBox* combo_;
+  QElapsedTimer typing_;
+};
+
 }  // namespace
 
 namespace hostwin {
@@ -548,6 +590,7 @@ QWidget* makeControl(HWIN hw, Ctl kind, QWidget* parent, const QString& text,
       QObject::connect(c, &QComboBox::currentIndexChanged, [hw] {
         if (lookup(hw)) notify(hw, kComboSelect, reinterpret_cast<MsgParam>(hw));
       });
+      if (!c->isEditable()) c->installEventFilter(new TypeAheadSpace(c));
       if (c->isEditable()) {
         c->setEditText(toWidgetText(text));
         QObject::connect(c, &QComboBox::editTextChanged, [hw] {
@@ -976,8 +1019,10 @@ void noteInsertOrder(HWIN c, int pos, int count, int asked) {
     c->listOrder = 0;
 }
 
-// Where an entry keeps its emphasis (hostListSetEmphasis).
+// Where an entry keeps its emphasis (hostListSetEmphasis) and its number
+// (hostListSetHandle).
 constexpr int kEmphasisRole = Qt::UserRole + 1;
+constexpr int kHandleRole = Qt::UserRole + 2;
 
 HWIN listItem(HWIN dialog, uint32_t id) {
   HWIN c = item(dialog, id);
@@ -1122,6 +1167,55 @@ bool hostListQueryEmphasis(HWIN dialog, uint32_t id, int index) {
   HWIN c = ctlItem(dialog, id, Ctl::ListBox);
   auto* l = c ? qobject_cast<QListWidget*>(c->widget) : nullptr;
   return l && index >= 0 && index < l->count() && l->item(index)->data(kEmphasisRole).toBool();
+}
+
+bool hostListSetHandle(HWIN dialog, uint32_t id, int index, intptr_t handle) {
+  HWIN c = listItem(dialog, id);
+  if (!c || index < 0 || index >= listCount(c)) return false;
+  QVariant value = QVariant::fromValue<qlonglong>(handle);
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    l->item(index)->setData(kHandleRole, value);
+  } else {
+    auto* cb = static_cast<QComboBox*>(c->widget.data());
+    QSignalBlocker b(cb);
+    cb->setItemData(index, value, kHandleRole);
+  }
+  return true;
+}
+
+intptr_t hostListQueryHandle(HWIN dialog, uint32_t id, int index) {
+  HWIN c = listItem(dialog, id);
+  if (!c || index < 0 || index >= listCount(c)) return 0;
+  if (auto* l = qobject_cast<QListWidget*>(c->widget))
+    return static_cast<intptr_t>(l->item(index)->data(kHandleRole).toLongLong());
+  return static_cast<intptr_t>(
+      static_cast<QComboBox*>(c->widget.data())->itemData(index, kHandleRole).toLongLong());
+}
+
+int hostListFindHandle(HWIN dialog, uint32_t id, intptr_t handle) {
+  HWIN c = listItem(dialog, id);
+  if (!c) return kListNone;
+  const int n = listCount(c);
+  for (int i = 0; i < n; ++i)
+    if (hostListQueryHandle(dialog, id, i) == handle) return i;
+  return kListNone;
+}
+
+bool hostListShowEntry(HWIN dialog, uint32_t id, int index, bool show) {
+  HWIN c = ctlItem(dialog, id, Ctl::ListBox);
+  auto* l = c ? qobject_cast<QListWidget*>(c->widget) : nullptr;
+  if (!l || index < 0 || index >= l->count()) return false;
+  QListWidgetItem* entry = l->item(index);
+  if (entry->isHidden() == !show) return true;
+  if (!show && entry->isSelected()) entry->setSelected(false);
+  entry->setHidden(!show);
+  return true;
+}
+
+bool hostListEntryShown(HWIN dialog, uint32_t id, int index) {
+  HWIN c = ctlItem(dialog, id, Ctl::ListBox);
+  auto* l = c ? qobject_cast<QListWidget*>(c->widget) : nullptr;
+  return l && index >= 0 && index < l->count() && !l->item(index)->isHidden();
 }
 
 // ---- Spin buttons -----------------------------------------------------------------------

@@ -128,6 +128,9 @@ constexpr ErrorEntry kErrors[] = {
     {S::LdmlMalformed, 3183, Caller, RestartClock},
     {S::LdmlName, 3184, Caller, RestartClock},
     {S::LdmlMake, 3185, Caller, RestartClock},
+    // The dialog stays open for another name, as after 066.
+    {S::NewLocaleNameLength, 3390, Caller, RestartClock},
+    {S::NewLocaleNameCharacter, 3391, Caller, RestartClock},
 };
 
 // The codes are taken in ranges, so the table may have gaps; it is

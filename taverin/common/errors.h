@@ -135,6 +135,9 @@ enum class ErrorSite : uint8_t {
   LdmlMalformed = 120,
   LdmlName = 121,
   LdmlMake = 122,
+  // the new-locale dialog: the rule a refused name breaks
+  NewLocaleNameLength = 125,
+  NewLocaleNameCharacter = 126,
 };
 
 // Who owns an entry's box.

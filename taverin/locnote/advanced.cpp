@@ -1,7 +1,13 @@
-// The Advanced page: every item of the locale by its keyword. What the user
-// types is validated and stored at once, the other seven pages are filled
-// again, and the item list shows in bold which items differ from the base.
+// The Advanced page: every item of the locale by its keyword, in the order
+// of their names with numbers counted as numbers, narrowed by a find field
+// to the items whose keyword or value holds what is typed there. What the
+// user types as a value is checked against its item's rule and stored at
+// once, the other seven pages are filled again, a line below the list says
+// what the selected item is, and the list shows in bold which items differ
+// from the base.
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/kernel/kernel.h"
@@ -9,6 +15,7 @@
 #include "host/window/window.h"
 #include "taverin/common/errors.h"
 #include "taverin/common/globals.h"
+#include "taverin/common/itemrules.h"
 #include "taverin/common/items.h"
 #include "taverin/convert/convert.h"
 #include "taverin/locnote/notebook.h"
@@ -17,28 +24,34 @@
 namespace {
 
 constexpr uint32_t kIdValueField = 217;
-constexpr uint32_t kEditable[] = {kIdAdvancedItemList, kIdValueField};
-constexpr uint32_t kControls[] = {kIdAdvancedItemList, kIdValueField};
+constexpr uint32_t kIdFindField = 218;
+constexpr uint32_t kIdDescription = 1039;
+constexpr uint32_t kEditable[] = {kIdAdvancedItemList, kIdValueField, kIdFindField};
+constexpr uint32_t kControls[] = {kIdAdvancedItemList, kIdValueField, kIdFindField,
+                                  kIdDescription};
 
 // The value field holds 4095 bytes of code page text; its UCS-2 form as many
 // units, each with room for the NUL.
 constexpr size_t kFieldBytes = 4096;
 constexpr int kFieldUnits = 4096;
-// List entry texts are read with a limit of 255 characters.
-constexpr size_t kEntryBytes = 256;
+// The description of item n is string kStrDescriptions + n of the module.
+constexpr uint32_t kStrDescriptions = 3200;
 
 // The value field's attributes as the bidirectional library reported them
 // when the page was made; 0 without the library.
 uint32_t savedBidiAttr = kBidiAttrDefault;
 
-// Item number of each list entry, by the same exact text comparison as the
-// cursor's look-up; the list never changes once it is filled.
+// Item number of each list entry (each entry also carries it as its
+// number); the list never changes once it is filled.
 std::vector<int> entryItems;
 // The emphasis each entry has now, so that only changes reach the list.
 std::vector<bool> entryMarked;
 // The status line shows why a value was refused (until the next accepted
 // value or another item).
 bool showingRefusal = false;
+// The locale the find field last narrowed the list for: a value that
+// matched in one locale need not in the next one opened.
+std::u16string filteredFor;
 
 bool IsDigitItem(int item) { return localeItemKind(item) == LocaleItemKind::Code; }
 bool IsUnorderedItem(int item) { return item == UnorderedTextA || item == UnorderedTextB; }
@@ -47,23 +60,48 @@ bool IsUnorderedItem(int item) { return item == UnorderedTextA || item == Unorde
 // items are never reordered.
 int ReorderFlagOf(int item) { return IsUnorderedItem(item) ? 0 : ReorderFlag(); }
 
-// Item number of a keyword: the first item whose keyword equals it exactly,
-// itemCount + 1 when none does.
-int ItemOfKeyword(const char* text) {
-  for (int i = 1; i <= localeItemTable.itemCount; ++i)
-    if (strcmp(text, localeItemTable.itemKeyword(i)) == 0) return i;
-  return localeItemTable.itemCount + 1;
-}
-
 int ItemOfEntry(HWIN page, int index) {
-  char text[kEntryBytes] = "";
-  if (index >= 0) hostListItemText(page, kIdAdvancedItemList, index, text, sizeof text);
-  return ItemOfKeyword(text);
+  if (index < 0) return localeItemTable.itemCount + 1;
+  intptr_t item = hostListQueryHandle(page, kIdAdvancedItemList, index);
+  return item >= 1 && item <= localeItemTable.itemCount ? static_cast<int>(item)
+                                                         : localeItemTable.itemCount + 1;
 }
 
-// The item of the list entry with the cursor.
+// The item of the list entry with the cursor; itemCount + 1 when there is
+// none, or when the find field hides it.
 int SelectedItem(HWIN page) {
-  return ItemOfEntry(page, hostListCursor(page, kIdAdvancedItemList));
+  int cursor = hostListCursor(page, kIdAdvancedItemList);
+  if (cursor == kListNone || !hostListEntryShown(page, kIdAdvancedItemList, cursor))
+    return localeItemTable.itemCount + 1;
+  return ItemOfEntry(page, cursor);
+}
+
+// Keywords in the order of their names, a run of digits counting as its
+// number: MonthName2 before MonthName10.
+bool KeywordBefore(const char* a, const char* b) {
+  while (*a != '\0' && *b != '\0') {
+    bool da = *a >= '0' && *a <= '9', db = *b >= '0' && *b <= '9';
+    if (da && db) {
+      const char* ea = a;
+      const char* eb = b;
+      while (*ea == '0') ++ea;
+      while (*eb == '0') ++eb;
+      const char* ta = ea;
+      const char* tb = eb;
+      while (*ta >= '0' && *ta <= '9') ++ta;
+      while (*tb >= '0' && *tb <= '9') ++tb;
+      if (ta - ea != tb - eb) return ta - ea < tb - eb;
+      int order = strncmp(ea, eb, static_cast<size_t>(ta - ea));
+      if (order != 0) return order < 0;
+      a = ta;
+      b = tb;
+      continue;
+    }
+    if (*a != *b) return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b);
+    ++a;
+    ++b;
+  }
+  return *a == '\0' && *b != '\0';
 }
 
 // An entry point of the bidirectional library, looked up when it is used;
@@ -75,46 +113,7 @@ void* BidiEntry(const char* name) {
   return proc;
 }
 
-// ---- Why a value is refused -------------------------------------------------------
-// Strings of the resource module, shown on the page's status line.
-enum : uint32_t {
-  kStrAtMost1 = 3120,
-  kStrAtMost16 = 3121,
-  kStrAtMost255 = 3122,
-  kStrAtMost4095 = 3123,
-  kStrNumber0To3 = 3124,
-  kStrNumber0To4 = 3125,
-  kStrNumber0To15 = 3126,
-  kStrDigitEmpty = 3127,
-};
-
-struct Rule {
-  bool number;     // a decimal number at the start of the text
-  long limit;      // most characters, or the highest number
-  uint32_t reason;
-};
-
-// What each rule of the item list accepts, and the status text that says so.
-constexpr Rule kChars1{false, 1, kStrAtMost1};
-constexpr Rule kChars16{false, 16, kStrAtMost16};
-constexpr Rule kChars255{false, 255, kStrAtMost255};
-constexpr Rule kChars4095{false, 4095, kStrAtMost4095};
-constexpr Rule kNumber3{true, 3, kStrNumber0To3};
-constexpr Rule kNumber4{true, 4, kStrNumber0To4};
-constexpr Rule kNumber15{true, 15, kStrNumber0To15};
-
-Rule RuleOf(int item) {
-  switch (item) {
-#define TAVERIN_ITEM_RULE(number, name, kind, rule, cldr) \
-  case number:                                            \
-    return k##rule;
-    LOCALE_ITEMS(TAVERIN_ITEM_RULE)
-#undef TAVERIN_ITEM_RULE
-    default:
-      return kChars255;
-  }
-}
-
+// ---- The status line ----------------------------------------------------------------
 // The page's page id in the notebook, 0 when it is not there.
 PageId AdvancedPageId() {
   if (hwndNotebook == nullptr) return 0;
@@ -151,16 +150,7 @@ void ShowOwnStatus() {
 // which designates the system locale only.
 int OpenBaseLocale(LocaleObject* base) {
   UniChar name[kNameUnits] = {0};
-  int chosen = hwndCountryWin != nullptr ? hostListSelection(hwndCountryWin, kIdBaseLocaleList)
-                                         : kListNone;
-  if (chosen != kListNone) {
-    char text[kNameUnits] = "";
-    hostListItemText(hwndCountryWin, kIdBaseLocaleList, chosen, text, sizeof text);
-    ConvertToUni(displayConverter, name, text, kNameUnits, static_cast<int>(strlen(text)) + 1, 0);
-    name[kNameUnits - 1] = 0;
-  } else {
-    QueryEditedName(name);
-  }
+  if (!ChosenBaseName(name)) QueryEditedName(name);
   if (name[0] == 0) return 1;
   name[0] = static_cast<UniChar>(0xFF00 | (name[0] & 0x00FF));
   return openLocale(name, base) == kLocaleOk ? 0 : 1;
@@ -186,9 +176,38 @@ void MarkDifferences(HWIN page, LocaleObject locale) {
 }
 
 // ---- Showing the selected item -----------------------------------------------------------
+// What the value field shows of a stored value: the digit of the digit
+// items, the text of the others.
+const UniChar* DisplayOf(int item, const UniChar* stored, UniChar* digit) {
+  if (!IsDigitItem(item)) return stored;
+  digit[0] = static_cast<UniChar>(u'0' + stored[0]);
+  digit[1] = 0;
+  return digit;
+}
+
+void SetDescription(HWIN page, int item) {
+  char text[256] = "";
+  if (item >= 1 && item <= localeItemTable.itemCount)
+    hostLoadString(hmodMRI, kStrDescriptions + static_cast<uint32_t>(item), text, sizeof text);
+  hostSetItemText(page, kIdDescription, text);
+}
+
+// The value field with no item to show (the find field hides every entry):
+// empty, and closed to typing.
+void ShowNoItem(HWIN page) {
+  int32_t guard = noteBookInit;
+  noteBookInit = 0;
+  hostSetItemText(page, kIdValueField, "");
+  noteBookInit = guard;
+  hostEnableItem(page, kIdValueField, false);
+  SetDescription(page, 0);
+  ShowOwnStatus();
+}
+
+void ApplyFind(HWIN page, LocaleObject locale);
+
 // Runs whatever noteBookInit is: also the refresh that readers and writers send.
 void ShowSelectedItem(HWIN page) {
-  int item = SelectedItem(page);
   UniChar name[kNameUnits];
   QueryEditedName(name);
   LocaleObject locale = nullptr;
@@ -196,20 +215,30 @@ void ShowSelectedItem(HWIN page) {
     ReportError(ErrorSite::AdvancedShow, page);
     return;
   }
+  // Another locale came into the notebook: what is found in it may differ.
+  if (filteredFor != std::u16string(name) &&
+      hostQueryItemTextLength(page, kIdFindField) != 0) {
+    ApplyFind(page, locale);
+    closeLocale(locale);
+    return;
+  }
+  int item = SelectedItem(page);
+  if (item > localeItemTable.itemCount) {
+    ShowNoItem(page);
+    MarkDifferences(page, locale);
+    closeLocale(locale);
+    return;
+  }
+  hostEnableItem(page, kIdValueField, true);
+  SetDescription(page, item);
 
   int32_t codepage = 0;
   queryLocaleValue(locale, CodePage, &codepage);
   UniChar* value = nullptr;
   if (queryLocaleItem(locale, item, &value) != kLocaleOk) value = nullptr;
   static const UniChar kEmpty[] = {0};
-  const UniChar* stored = value != nullptr ? value : kEmpty;
-
-  UniChar digit[2] = {0, 0};
-  const UniChar* display = stored;
-  if (IsDigitItem(item)) {
-    digit[0] = static_cast<UniChar>(u'0' + stored[0]);
-    display = digit;
-  }
+  UniChar digit[2];
+  const UniChar* display = DisplayOf(item, value != nullptr ? value : kEmpty, digit);
 
   uint32_t attr = savedBidiAttr;
   if (IsUnorderedItem(item))
@@ -242,6 +271,68 @@ void ShowSelectedItem(HWIN page) {
   hostReleasePS(ps);
 }
 
+// ---- The find field ---------------------------------------------------------------------
+// Whether find (lower case) is in text, case ignored.
+bool Holds(const UniChar* text, const std::u16string& find) {
+  std::u16string lower(text);
+  uniStrlwr(lower.data());
+  return uniStrstr(lower.c_str(), find.c_str()) != nullptr;
+}
+
+// Shows the entries whose keyword or value (as the value field shows it)
+// holds the find field's text and hides the others; the cursor goes to the
+// first entry shown when its own is hidden, and that item shows.
+void ApplyFind(HWIN page, LocaleObject locale) {
+  UniChar typed[kValueUnits];
+  QueryFieldUcs(page, kIdFindField, typed);
+  std::u16string find(typed);
+  uniStrlwr(find.data());
+  UniChar name[kNameUnits];
+  QueryEditedName(name);
+  filteredFor = name;
+
+  LocaleDataHandle data = localeDataHandle(locale);
+  int firstShown = kListNone;
+  for (size_t i = 0; i < entryItems.size(); ++i) {
+    const int item = entryItems[i];
+    bool shown = find.empty();
+    if (!shown) {
+      std::u16string keyword;
+      for (const char* k = localeItemTable.itemKeyword(item); *k != '\0'; ++k)
+        keyword += static_cast<char16_t>(static_cast<unsigned char>(*k));
+      UniChar digit[2];
+      shown = Holds(keyword.c_str(), find) ||
+              Holds(DisplayOf(item, localeItemTable.peekLocaleItem(data, item), digit), find);
+    }
+    hostListShowEntry(page, kIdAdvancedItemList, static_cast<int>(i), shown);
+    if (shown && firstShown == kListNone) firstShown = static_cast<int>(i);
+  }
+
+  int cursor = hostListCursor(page, kIdAdvancedItemList);
+  bool cursorShown = cursor != kListNone && hostListEntryShown(page, kIdAdvancedItemList, cursor);
+  if (!cursorShown && firstShown != kListNone) {
+    // Selecting reports at once: that item shows.
+    hostListSelect(page, kIdAdvancedItemList, firstShown);
+    return;
+  }
+  if (cursorShown && hostListSelection(page, kIdAdvancedItemList) == kListNone)
+    hostListSelect(page, kIdAdvancedItemList, cursor);
+  if (firstShown == kListNone) {
+    ShowNoItem(page);
+    return;
+  }
+  ShowSelectedItem(page);
+}
+
+void FindChanged(HWIN page) {
+  UniChar name[kNameUnits];
+  QueryEditedName(name);
+  LocaleObject locale = nullptr;
+  if (openLocale(name, &locale) != kLocaleOk && openLocale("C", &locale) != kLocaleOk) return;
+  ApplyFind(page, locale);
+  closeLocale(locale);
+}
+
 // ---- Writing a typed value -------------------------------------------------------------
 enum class Typed { Stored, Refused, SetFailed };
 
@@ -258,10 +349,11 @@ Typed StoreTypedValue(HWIN page, const UniChar* name) {
   }
   int item = SelectedItem(page);
 
+  if (item > localeItemTable.itemCount) return Typed::Refused;
   if (IsDigitItem(item)) {
     // One byte: the digit's value. An empty field has none and stores nothing.
     if (text[0] == '\0') {
-      ShowRefusal(kStrDigitEmpty);
+      ShowRefusal(kStrRefuseDigit);
       return Typed::Refused;
     }
     text[0] = static_cast<char>(text[0] - '0');
@@ -276,7 +368,7 @@ Typed StoreTypedValue(HWIN page, const UniChar* name) {
   value[kFieldUnits - 1] = 0;
 
   if (ValidateValue(item, value) != 0) {
-    ShowRefusal(RuleOf(item).reason);
+    ShowRefusal(ItemRuleOf(item).refused);
     return Typed::Refused;
   }
   ShowOwnStatus();
@@ -317,12 +409,17 @@ void InitAdvancedPage(HWIN page) {
     savedBidiAttr = query(ps);
   hostReleasePS(ps);
 
-  for (int i = 1; i <= localeItemTable.itemCount; ++i)
-    hostListInsert(page, kIdAdvancedItemList, kListSortAscending, localeItemTable.itemKeyword(i));
-  int count = hostListCount(page, kIdAdvancedItemList);
-  entryItems.assign(static_cast<size_t>(count), 0);
-  entryMarked.assign(static_cast<size_t>(count), false);
-  for (int i = 0; i < count; ++i) entryItems[static_cast<size_t>(i)] = ItemOfEntry(page, i);
+  entryItems.clear();
+  for (int i = 1; i <= localeItemTable.itemCount; ++i) entryItems.push_back(i);
+  std::stable_sort(entryItems.begin(), entryItems.end(), [](int a, int b) {
+    return KeywordBefore(localeItemTable.itemKeyword(a), localeItemTable.itemKeyword(b));
+  });
+  for (int item : entryItems) {
+    int at = hostListInsert(page, kIdAdvancedItemList, kListEnd, localeItemTable.itemKeyword(item));
+    hostListSetHandle(page, kIdAdvancedItemList, at, item);
+  }
+  entryMarked.assign(entryItems.size(), false);
+  filteredFor.clear();
   // Selecting reports at once: the first item's value shows.
   hostListSelect(page, kIdAdvancedItemList, 0);
 
@@ -362,6 +459,7 @@ MsgResult AdvancedWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2) {
       uint16_t code = paramHigh(p1);
       if (id == kIdAdvancedItemList && code == kListSelect) ShowSelectedItem(page);
       else if (id == kIdValueField && code == kEntryChange && PageEditing()) WriteTypedValue(page);
+      else if (id == kIdFindField && code == kEntryChange) FindChanged(page);
       return 0;
     }
     default:
@@ -369,12 +467,4 @@ MsgResult AdvancedWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2) {
   }
 }
 
-int ValidateValue(int item, const UniChar* value) {
-  if (value == nullptr) return 1;
-  Rule rule = RuleOf(item);
-  if (!rule.number) return uniStrlen(value) <= static_cast<size_t>(rule.limit) ? 0 : 1;
-  // A decimal number at the start; what follows it is not examined.
-  if (value[0] < u'0' || value[0] > u'9') return 1;
-  long number = uniStrtol(value, nullptr, 10);
-  return number >= 0 && number <= rule.limit ? 0 : 1;
-}
+int ValidateValue(int item, const UniChar* value) { return CheckItemValue(item, value); }

@@ -2,8 +2,10 @@
 // from, the list separator (item 65) and the measurement system (item 70),
 // and the country's and language's names in the language of the program.
 #include <cctype>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "taverin/common/items.h"
@@ -25,13 +27,116 @@ constexpr uint32_t kEditable[] = {kIdBaseLocaleList, kMeasurementList, kListSepa
 constexpr uint32_t kControls[] = {kIdLocaleNameField, kIdBaseLocaleList, kMeasurementList,
                                   kListSeparatorField, kCountryNameText, kLanguageNameText};
 
+constexpr uint32_t kNamed[] = {kListSeparatorField};
+
 void Refresh(LocaleObject locale, uint32_t) { ReadCountryPage(locale); }
 
-// The texts of list 301 as the page put them in; the list never changes
-// afterwards, and the reader searches them on every fill.
+// The system locale each entry of list 301 stands for, by entry: its code
+// as the list shows it. The list never changes once it is filled, and the
+// reader searches the codes on every fill.
 std::vector<std::string>& BaseEntries() {
   static std::vector<std::string> entries;
   return entries;
+}
+
+constexpr uint32_t kStrBaseEntry = 3389;  // "%1 — %2": the name, the code
+
+// A name from a code through lookup in the language of the program; empty
+// when it has none.
+std::u16string NameOf(const std::u16string& code,
+                      int (*lookup)(const UniChar*, const UniChar*, UniChar**)) {
+  UniChar* name = nullptr;
+  if (code.empty() || lookup(code.c_str(), mriLanguage, &name) != kLocaleOk || name == nullptr)
+    return {};
+  std::u16string out(name);
+  freeHostMemory(name);
+  return out;
+}
+
+// "German (Germany)" for de_DE, in the language of the program; empty when
+// the language has no name there ("C").
+std::u16string DisplayName(const UniChar* code) {
+  std::u16string text(code);
+  size_t cut = text.find(u'_');
+  std::u16string language = NameOf(text.substr(0, cut), queryLanguageName);
+  if (language.empty()) return {};
+  if (cut == std::u16string::npos) return language;
+  std::u16string country = NameOf(text.substr(cut + 1), queryCountryName);
+  return country.empty() ? language : language + u" (" + country + u")";
+}
+
+// The entry's text: the format string with the name and the code.
+std::u16string EntryText(const std::u16string& name, const UniChar* code) {
+  if (name.empty()) return code;
+  char format[kValueUnits] = "";
+  hostLoadString(hmodMRI, kStrBaseEntry, format, sizeof format);
+  UniChar pattern[kValueUnits] = {0};
+  ConvertToUni(processConverter, pattern, format, kValueUnits,
+               static_cast<int>(strlen(format)) + 1, 0);
+  pattern[kValueUnits - 1] = 0;
+  std::u16string text(pattern[0] != 0 ? pattern : u"%1 \u2014 %2");
+  for (auto [marker, value] : {std::pair{u"%1", name}, std::pair{u"%2", std::u16string(code)}}) {
+    size_t at = text.find(marker);
+    if (at != std::u16string::npos) text.replace(at, 2, value);
+  }
+  return text;
+}
+
+// Fills list 301: every system locale, sorted by its name in the language
+// of the program, each entry carrying its place in uniSysLocales (plus 1).
+void FillBaseList(HWIN page) {
+  struct Base {
+    std::u16string text;
+    std::u16string sortKey;
+    int index;
+    std::string code;
+  };
+  std::vector<Base> bases;
+  int k = 0;
+  for (const UniChar* entry = uniSysLocales; entry != nullptr && (entry[0] || entry[1]);
+       entry += uniStrlen(entry) + 1, ++k) {
+    char code[kNameUnits] = "";
+    ConvertFromUni(displayConverter, entry, code, sizeof code,
+                   static_cast<int>(uniStrlen(entry)), ReorderFlag(), nullptr);
+    code[kNameUnits - 1] = '\0';
+    std::u16string name = DisplayName(entry);
+    bases.push_back({EntryText(name, entry), name.empty() ? std::u16string(entry) : name, k, code});
+  }
+  std::stable_sort(bases.begin(), bases.end(), [](const Base& a, const Base& b) {
+    return uniStrcoll(mriLanguage, a.sortKey.c_str(), b.sortKey.c_str()) < 0;
+  });
+  BaseEntries().clear();
+  for (const Base& base : bases) {
+    char text[kValueUnits] = "";
+    ConvertFromUni(processConverter, base.text.c_str(), text, sizeof text,
+                   static_cast<int>(base.text.size()), ReorderFlag(), nullptr);
+    text[kValueUnits - 1] = '\0';
+    int at = hostListInsert(page, kIdBaseLocaleList, kListEnd, text);
+    if (at == kListNone) continue;
+    hostListSetHandle(page, kIdBaseLocaleList, at, base.index + 1);
+    BaseEntries().insert(BaseEntries().begin() + at, base.code);
+  }
+}
+
+// The k-th name of uniSysLocales into name (kNameUnits units).
+bool SystemLocaleName(int k, UniChar* name) {
+  name[0] = 0;
+  int i = 0;
+  for (const UniChar* entry = uniSysLocales; entry != nullptr && (entry[0] || entry[1]);
+       entry += uniStrlen(entry) + 1, ++i) {
+    if (i != k) continue;
+    uniStrncpy(name, entry, kNameUnits - 1);
+    name[kNameUnits - 1] = 0;
+    return true;
+  }
+  return false;
+}
+
+bool EqualIgnoringCase(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b)
+    if (tolower(static_cast<unsigned char>(*a)) != tolower(static_cast<unsigned char>(*b)))
+      return false;
+  return *a == *b;
 }
 
 // The name of a code through lookup, trying the alternate item when the
@@ -78,21 +183,18 @@ void ToUcsName(const char* text, UniChar* name) {
 // The base locale changed (or Default asks for it again): the user locale
 // is made anew from the chosen base and every page is read again.
 void Rebase(HWIN page) {
-  char base[kNameUnits] = "";
-  int chosen = hostListSelection(page, kIdBaseLocaleList);
-  if (chosen != kListNone) hostListItemText(page, kIdBaseLocaleList, chosen, base, sizeof base);
+  UniChar baseName[kNameUnits] = {0};
+  bool chosen = ChosenBaseName(baseName);
   if (noteBookInit == 0) return;
   // Without a chosen base there is nothing to make the locale from; the
   // marked form of an empty name would name the default locale instead.
-  if (base[0] == '\0') return;
+  if (!chosen || baseName[0] == 0) return;
   noteBookInit = 0;
 
   char name[kNameUnits] = "";
   hostQueryItemText(page, kIdLocaleNameField, name, sizeof name);
   UniChar userName[kNameUnits];
-  UniChar baseName[kNameUnits];
   ToUcsName(name, userName);
-  ToUcsName(base, baseName);
 
   // The marked form asks the host to re-make the locale in one step.
   baseName[0] = static_cast<UniChar>(baseName[0] | 0xFF00);
@@ -116,6 +218,7 @@ void Rebase(HWIN page) {
 MsgResult OnControl(HWIN page, MsgParam p1) {
   uint32_t control = paramLow(p1);
   uint16_t code = paramHigh(p1);
+  PageNoteFocus(page, kCountryPage, control, code);
   switch (control) {
     case kIdLocaleNameField:
     case kListSeparatorField:
@@ -147,6 +250,7 @@ constinit const PageInfo kCountryPage{
     Refresh,
     kEditable,
     kControls,
+    kNamed,
 };
 
 void ReadCountryPage(LocaleObject locale) {
@@ -162,13 +266,39 @@ void ReadCountryPage(LocaleObject locale) {
   char localeName[kValueUnits];
   if (QueryItemText(locale, LocaleName, localeName, sizeof localeName, displayConverter) != 0)
     return;
+  // The entry of the locale's own code first; else, as the list always did,
+  // the first whose code holds it.
   const std::vector<std::string>& entries = BaseEntries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (EqualIgnoringCase(entries[i].c_str(), localeName)) {
+      hostListSelect(page, kIdBaseLocaleList, static_cast<int>(i));
+      return;
+    }
+  }
   for (size_t i = 0; i < entries.size(); ++i) {
     if (ContainsIgnoringCase(entries[i].c_str(), localeName)) {
       hostListSelect(page, kIdBaseLocaleList, static_cast<int>(i));
       return;
     }
   }
+}
+
+bool BaseEntryName(int entry, UniChar* name) {
+  name[0] = 0;
+  if (hwndCountryWin == nullptr || entry < 0) return false;
+  intptr_t k = hostListQueryHandle(hwndCountryWin, kIdBaseLocaleList, entry);
+  return k >= 1 && SystemLocaleName(static_cast<int>(k - 1), name);
+}
+
+bool ChosenBaseName(UniChar* name) {
+  name[0] = 0;
+  if (hwndCountryWin == nullptr) return false;
+  return BaseEntryName(hostListSelection(hwndCountryWin, kIdBaseLocaleList), name);
+}
+
+int BaseEntryOfSystemLocale(int k) {
+  if (hwndCountryWin == nullptr || k < 0) return kListNone;
+  return hostListFindHandle(hwndCountryWin, kIdBaseLocaleList, k + 1);
 }
 
 int WriteCountryPage(UniChar* name, uint32_t control, int notify) {
@@ -191,16 +321,7 @@ MsgResult CountryWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2) {
   switch (msg) {
     case kMsgInitDialog: {
       PageInit(page, kCountryPage);
-      BaseEntries().clear();
-      for (const UniChar* entry = uniSysLocales; entry != nullptr && (entry[0] || entry[1]);
-           entry += uniStrlen(entry) + 1) {
-        char name[kNameUnits] = "";
-        ConvertFromUni(displayConverter, entry, name, sizeof name,
-                       static_cast<int>(uniStrlen(entry)), ReorderFlag(), nullptr);
-        name[kNameUnits - 1] = '\0';
-        if (hostListInsert(page, kIdBaseLocaleList, kListEnd, name) != kListNone)
-          BaseEntries().emplace_back(name);
-      }
+      FillBaseList(page);
       if (const char* measurements = hostLoadList(hmodMRI, kListMeasurements))
         for (const char* text = measurements; *text; text += strlen(text) + 1)
           hostListInsert(page, kMeasurementList, kListEnd, text);

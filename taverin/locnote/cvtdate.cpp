@@ -140,3 +140,92 @@ void cvtdate2ms(UniChar* destination, const UniChar* source) {
   flush();
   out.Finish();
 }
+
+namespace {
+
+bool IsLetter(UniChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// The conversion of a run of count letters c; nullptr for none.
+const char16_t* ConversionOf(UniChar c, size_t count) {
+  switch (c) {
+    case u'd':
+      return count == 1 ? u"%1e" : count == 2 ? u"%d" : count == 3 ? u"%a" : u"%A";
+    case u'E': case u'c': case u'e':
+      return count >= 4 ? u"%A" : u"%a";
+    case u'M': case u'L':
+      return count == 1 ? u"%1m" : count == 2 ? u"%m" : count == 3 ? u"%b" : u"%B";
+    case u'y': case u'u': case u'Y':
+      return count == 2 ? u"%y" : u"%Y";
+    case u'h': case u'K': return count == 1 ? u"%1I" : u"%I";
+    case u'H': case u'k': return count == 1 ? u"%1H" : u"%H";
+    case u'm': return count == 1 ? u"%1M" : u"%M";
+    case u's': return count == 1 ? u"%1S" : u"%S";
+    case u't': case u'a': case u'b': case u'B': return u"%p";
+    case u'z': case u'Z': case u'v': case u'V': case u'O': return u"%Z";
+    default: return nullptr;
+  }
+}
+
+class Picture {
+ public:
+  explicit Picture(UniChar* out) : out_(out) {}
+  void Put(const char16_t* text) {
+    size_t n = 0;
+    while (text[n] != 0) ++n;
+    if (full_ || used_ + n > kLetterFormUnits - 1) {
+      full_ = true;
+      return;
+    }
+    for (size_t i = 0; i < n; ++i) out_[used_++] = text[i];
+  }
+  void Literal(UniChar c) {
+    const char16_t percent[] = {u'%', u'%', 0};
+    const char16_t one[] = {c, 0};
+    Put(c == u'%' ? percent : one);
+  }
+  void Finish() { out_[used_] = 0; }
+
+ private:
+  UniChar* out_;
+  size_t used_ = 0;
+  bool full_ = false;
+};
+
+}  // namespace
+
+void cvtms2date(UniChar* destination, const UniChar* source) {
+  Picture out(destination);
+  size_t i = 0;
+  while (source[i] != 0) {
+    const UniChar c = source[i];
+    if (c == u'\'') {
+      if (source[i + 1] == u'\'') {
+        out.Literal(u'\'');
+        i += 2;
+        continue;
+      }
+      ++i;
+      while (source[i] != 0) {
+        if (source[i] == u'\'') {
+          if (source[i + 1] != u'\'') {
+            ++i;
+            break;
+          }
+          ++i;
+        }
+        out.Literal(source[i++]);
+      }
+      continue;
+    }
+    if (!IsLetter(c)) {
+      out.Literal(c);
+      ++i;
+      continue;
+    }
+    size_t count = 1;
+    while (source[i + count] == c) ++count;
+    if (const char16_t* conversion = ConversionOf(c, count)) out.Put(conversion);
+    i += count;
+  }
+  out.Finish();
+}

@@ -18,3 +18,11 @@ constexpr size_t kLiteralRunUnits = 99;
 // at a whole conversion or literal unit, a quoted run is always closed, and
 // the destination is always terminated.
 void cvtdate2ms(UniChar* destination, const UniChar* source);
+
+// The other way, for the long date pattern (item 125), which holds letters:
+// the %-picture that formats as the pattern does, into destination
+// (kLetterFormUnits units, always terminated). Both letter forms are read:
+// the editor's ("d" "dd" "ddd" "dddd", "t" "tt", "g") and CLDR's ("E",
+// "EEEE", "a", "G"); "M" to "MMMM", "y" and "yy", "h" "H" "m" "s" as in either.
+// Quoted text is literal; an era and letters without a %-form are left out.
+void cvtms2date(UniChar* destination, const UniChar* source);

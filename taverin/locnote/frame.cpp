@@ -16,6 +16,7 @@
 #include "taverin/convert/convert.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/locnote/page.h"
+#include "taverin/locnote/pagestatus.h"
 
 // The frame and the pages that the error box, the fonts and the main window
 // reach are defined with those, in taverin/shell/shell.cpp.
@@ -107,10 +108,10 @@ void FillNotebook(HWIN caller, LocaleObject locale, const NotebookOpening& how) 
       const char* name = how.record != nullptr && how.record->iconText != nullptr
                              ? how.record->iconText
                              : "";
-      char base[kNameUnits] = "";
-      hostQueryItemText(hwndCountryWin, kIdBaseLocaleList, base, sizeof base);
+      UniChar base[kNameUnits] = {0};
+      ChosenBaseName(base);
       bool overrides =
-          localeItemTable.localeIdOfName(name) == localeItemTable.localeIdOfName(base);
+          localeItemTable.localeIdOfName(name) == localeItemTable.localeIdOfUcsName(base);
       hostEnableItem(hwndCountryWin, kIdBaseLocaleList, !overrides);
       uint32_t flags = kPosShow | kPosActivate | kPosZOrder;
       if (hostIsMinimized(hwndLocaleNotebook)) flags |= kPosRestore;
@@ -273,12 +274,13 @@ void ReadNotebook(LocaleObject locale, const ContainerRecord* record) {
 
   // One past the last entry selects none; the Country reader then looks the
   // locale up by name.
-  if (k < hostListCount(hwndCountryWin, kIdBaseLocaleList))
-    hostListSelect(hwndCountryWin, kIdBaseLocaleList, k);
+  if (int entry = BaseEntryOfSystemLocale(k); entry != kListNone)
+    hostListSelect(hwndCountryWin, kIdBaseLocaleList, entry);
   else if (int chosen = hostListSelection(hwndCountryWin, kIdBaseLocaleList); chosen != kListNone)
     hostListSelect(hwndCountryWin, kIdBaseLocaleList, chosen, false);
 
   noteBookInit = 0;
+  ClearPageNotices();
   ReadPages(locale);
   noteBookInit = 1;
   SendAdvancedRefresh();

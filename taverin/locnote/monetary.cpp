@@ -3,15 +3,21 @@
 // the locale's own symbols.
 #include <cstdint>
 
+#include "taverin/common/globals.h"
+#include "taverin/common/itemrules.h"
 #include "taverin/common/items.h"
 #include "taverin/common/templates.h"
+#include "taverin/convert/convert.h"
 #include "taverin/locnote/notebook.h"
 #include "taverin/locnote/page.h"
+#include "taverin/locnote/pagestatus.h"
 #include "taverin/locnote/samples.h"
 
 namespace {
 
 enum : uint32_t {
+  kCodeField = 220,
+  kCodeName = 1038,
   kSymbolField = 206,
   kDigitsSpin = 208,
   kDecimalField = 211,
@@ -22,10 +28,15 @@ enum : uint32_t {
 };
 
 // The check box keeps the window system's own handling.
-constexpr uint32_t kEditable[] = {kSymbolField,    kDigitsSpin,   kDecimalField,
-                                  kThousandsField, kPositiveList, kNegativeList};
-constexpr uint32_t kControls[] = {kSymbolField,  kDecimalField, kThousandsField,  kDigitsSpin,
-                                  kPositiveList, kNegativeList, kLeadingZeroCheck};
+constexpr uint32_t kEditable[] = {kSymbolField,  kDigitsSpin,   kDecimalField, kThousandsField,
+                                  kPositiveList, kNegativeList, kCodeField};
+constexpr uint32_t kControls[] = {kSymbolField,  kDecimalField, kThousandsField,   kDigitsSpin,
+                                  kPositiveList, kNegativeList, kLeadingZeroCheck, kCodeField,
+                                  kCodeName};
+constexpr uint32_t kNamed[] = {kDecimalField, kThousandsField};
+
+// The hint beside the code when it names no currency.
+constexpr uint32_t kStrNoCurrency = 3388;
 
 const char* const kDigitTexts[] = {"0", "1", "2", "3", "4"};
 
@@ -35,13 +46,47 @@ bool Reacts(uint32_t control, uint16_t code) {
   switch (control) {
     case kSymbolField:
     case kDecimalField:
-    case kThousandsField: return code == kEntryChange || code == kEntrySetFocus;
+    case kThousandsField:
+    case kCodeField: return code == kEntryChange || code == kEntrySetFocus;
     case kDigitsSpin: return code == kSpinChange;
     case kLeadingZeroCheck: return code == kButtonClicked;
     case kPositiveList:
     case kNegativeList: return code == kListSelect;
     default: return false;
   }
+}
+
+// The name of the currency whose code the field holds, in the language of
+// the program; a code of no currency says so, an empty field says nothing.
+void ShowCurrencyName(HWIN page) {
+  UniChar code[kValueUnits];
+  QueryFieldUcs(page, kCodeField, code);
+  char text[kValueUnits] = "";
+  UniChar* name = nullptr;
+  if (code[0] != 0 && queryCurrencyName(code, mriLanguage, &name) == kLocaleOk &&
+      name != nullptr) {
+    ConvertFromUni(processConverter, name, text, sizeof text, static_cast<int>(uniStrlen(name)),
+                   ReorderFlag(), nullptr);
+    text[sizeof text - 1] = '\0';
+  } else if (code[0] != 0) {
+    hostLoadString(hmodMRI, kStrNoCurrency, text, sizeof text);
+  }
+  if (name != nullptr) freeHostMemory(name);
+  hostSetItemText(page, kCodeName, text);
+}
+
+// Item 87 from the code field: three letters of a currency, stored in
+// capitals, or nothing. Anything else is not stored, and the status line
+// says why.
+int SetCurrencyCode(const UniChar* name, HWIN page) {
+  UniChar code[kValueUnits];
+  QueryFieldUcs(page, kCodeField, code);
+  if (code[0] != 0 && (!CapitaliseCurrencyCode(code) || CheckItemValue(IntlCurrencySymbol, code))) {
+    SetPageNotice(page, ItemRuleOf(IntlCurrencySymbol).refused);
+    return 0;
+  }
+  SetFieldText(page, kCodeField, code);
+  return setUserLocaleItem(name, IntlCurrencySymbol, kItemUcs, code);
 }
 
 // The chosen entry of a format list; a list without a choice stores nothing.
@@ -63,6 +108,7 @@ constinit const PageInfo kMonetaryPage{
     Refresh,
     kEditable,
     kControls,
+    kNamed,
 };
 
 MsgResult MonetaryWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2) {
@@ -72,6 +118,7 @@ MsgResult MonetaryWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2) {
       hostSpinSetArray(page, kDigitsSpin, kDigitTexts, 5);
       return 0;
     case kMsgControl:
+      PageNoteFocus(page, kMonetaryPage, paramLow(p1), paramHigh(p1));
       if (PageEditing() && Reacts(paramLow(p1), paramHigh(p1)))
         PageReact(page, kMonetaryPage, paramLow(p1));
       return 0;
@@ -100,7 +147,9 @@ void ReadMonetaryPage(LocaleObject locale, int fill) {
     hostSetItemText(page, kThousandsField, thousands);
     hostSetItemText(page, kDecimalField, decimal);
     hostSetItemText(page, kSymbolField, symbol);
+    SetFieldFromItem(page, kCodeField, locale, IntlCurrencySymbol);
   }
+  ShowCurrencyName(page);
 
   const int32_t digits = conventions->fracDigits;
   hostSpinSetCurrent(page, kDigitsSpin, digits);
@@ -132,6 +181,7 @@ int WriteMonetaryPage(UniChar* name, uint32_t control, int notify) {
   int rc = 0;
   switch (control) {
     case kSymbolField: rc = SetItemFromField(name, CurrencySymbol, page, control); break;
+    case kCodeField: rc = SetCurrencyCode(name, page); break;
     case kDecimalField:
       rc = SetItemFromField(name, MonetaryDecimalSeparator, page, control);
       break;

@@ -156,6 +156,16 @@ MsgResult CountryWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2);
 void ReadCountryPage(LocaleObject locale);
 // Control 210 or 303; 0 on success, non-zero when the set failed.
 int WriteCountryPage(UniChar* name, uint32_t control, int notify);
+// The base list (301) names each system locale in the language of the
+// program beside its code, sorted by that name; its entries stand for the
+// locales of uniSysLocales by their place there. The system locale name of
+// an entry into name (kNameUnits units): false for no such entry.
+bool BaseEntryName(int entry, UniChar* name);
+// The same for the chosen entry; false when none is chosen.
+bool ChosenBaseName(UniChar* name);
+// The entry that stands for the k-th name of uniSysLocales (from 0);
+// kListNone when there is none.
+int BaseEntryOfSystemLocale(int k);
 
 // ---- Collation and Messages pages (collate.cpp, messages.cpp) ----------------
 MsgResult CollateWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2);

@@ -24,6 +24,8 @@ constexpr uint32_t kEditable[] = {kDecimalField, kThousandsField, kDigitsSpin,
 constexpr uint32_t kControls[] = {kDecimalField,  kThousandsField, kPositiveField,
                                   kNegativeField, kDigitsSpin,     kFormatList};
 
+constexpr uint32_t kNamed[] = {kDecimalField, kThousandsField, kPositiveField, kNegativeField};
+
 const char* const kDigitTexts[] = {"0", "1", "2", "3", "4"};
 
 // The Monetary page's negative samples use the sign edited here.
@@ -57,6 +59,7 @@ constinit const PageInfo kNumericPage{
     Refresh,
     kEditable,
     kControls,
+    kNamed,
 };
 
 MsgResult NumericWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2) {
@@ -66,6 +69,7 @@ MsgResult NumericWinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2) {
       hostSpinSetArray(page, kDigitsSpin, kDigitTexts, 5);
       return 0;
     case kMsgControl:
+      PageNoteFocus(page, kNumericPage, paramLow(p1), paramHigh(p1));
       if (PageEditing() && Reacts(paramLow(p1), paramHigh(p1)))
         PageReact(page, kNumericPage, paramLow(p1));
       return 0;

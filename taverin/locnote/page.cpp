@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "taverin/common/itemrules.h"
 #include "taverin/convert/convert.h"
+#include "taverin/locnote/pagestatus.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ MsgResult PageDefaultProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2,
 void PageReact(HWIN page, const PageInfo& info, uint32_t control) {
   UniChar name[kNameUnits];
   QueryEditedName(name);
+  SetPageNotice(page, 0);
   if (info.write(name, control, 1) != 0) ReportError(info.writeFailed, page);
   LocaleObject locale = nullptr;
   if (openLocale(name, &locale) != kLocaleOk) {
@@ -62,6 +65,13 @@ void PageReact(HWIN page, const PageInfo& info, uint32_t control) {
   info.refresh(locale, control);
   closeLocale(locale);
   noteBookInit = 1;
+  RefreshPageStatus(page);
+}
+
+void PageNoteFocus(HWIN page, const PageInfo& info, uint32_t control, uint16_t code) {
+  if (code != kEntrySetFocus && code != kEntryKillFocus) return;
+  for (uint32_t id : info.named)
+    if (id == control) RefreshPageStatus(page);
 }
 
 int QueryItemText(LocaleObject locale, int item, char* buffer, size_t size,
@@ -103,9 +113,48 @@ void QueryFieldUcs(HWIN page, uint32_t control, UniChar* value) {
   value[kValueUnits - 1] = 0;
 }
 
+void QueryFieldForItem(HWIN page, uint32_t control, int item, UniChar* value) {
+  // More than the 255 characters a value holds, so that a longer paste is
+  // seen and said to be cut rather than cut without a word.
+  constexpr size_t kWide = 4096;
+  char text[kWide * 4] = "";
+  hostQueryItemText(page, control, text, sizeof text);
+  UniChar wide[kWide];
+  wide[0] = 0;
+  ConvertToUni(displayConverter, wide, text, static_cast<int>(kWide),
+               static_cast<int>(strlen(text)) + 1, ReorderFlag());
+  wide[kWide - 1] = 0;
+  bool cut = CutToItemRule(item, wide);
+  if (uniStrlen(wide) > kValueUnits - 1) {
+    wide[kValueUnits - 1] = 0;
+    cut = true;
+  }
+  if (cut) {
+    SetFieldText(page, control, wide);
+    const uint32_t notice = ItemRuleOf(item).cut;
+    SetPageNotice(page, notice != 0 ? notice : kStrCutChars255);
+  }
+  uniStrncpy(value, wide, kValueUnits - 1);
+  value[kValueUnits - 1] = 0;
+}
+
+void SetFieldText(HWIN page, uint32_t control, const UniChar* value) {
+  char text[kValueUnits * 4] = "";
+  ConvertFromUni(displayConverter, value, text, static_cast<int>(sizeof text),
+                 static_cast<int>(uniStrlen(value)), ReorderFlag(), nullptr);
+  text[sizeof text - 1] = '\0';
+  char shown[kValueUnits * 4] = "";
+  hostQueryItemText(page, control, shown, sizeof shown);
+  if (strcmp(shown, text) == 0) return;
+  int32_t guard = noteBookInit;
+  noteBookInit = 0;
+  hostSetItemText(page, control, text);
+  noteBookInit = guard;
+}
+
 int SetItemFromField(const UniChar* name, int item, HWIN page, uint32_t control) {
   UniChar value[kValueUnits];
-  QueryFieldUcs(page, control, value);
+  QueryFieldForItem(page, control, item, value);
   return setUserLocaleItem(name, item, kItemUcs, value);
 }
 

@@ -31,6 +31,9 @@ struct PageInfo {
   std::span<const uint32_t> editable;
   // Every control id the page's code uses (checked against the dialogs).
   std::span<const uint32_t> controls;
+  // The separator and sign fields: the status line names what they hold
+  // while one has the focus and holds only invisible characters.
+  std::span<const uint32_t> named = {};
 };
 
 // The pages in notebook order, as the frame inserts them.
@@ -56,8 +59,12 @@ MsgResult PageDefaultProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2,
 // True while the user edits (noteBookInit is 1).
 inline bool PageEditing() { return noteBookInit == 1; }
 // The reaction to a change of control: write with notify 1, report a failed
-// write, open the user locale again and re-read the page with the guard at 0.
+// write, open the user locale again and re-read the page with the guard at 0;
+// the status line then says what applies (pagestatus.h).
 void PageReact(HWIN page, const PageInfo& info, uint32_t control);
+// A page's control notice before the page acts on it: a named field that
+// gains or loses the focus shows the status line that applies then.
+void PageNoteFocus(HWIN page, const PageInfo& info, uint32_t control, uint16_t code);
 
 // ---- Helpers of readers and writers ---------------------------------------------
 // Item as code page text through converter (kValueUnits bytes at most).
@@ -71,8 +78,15 @@ int QueryItemNumber(LocaleObject locale, int item, int32_t* value);
 int SetFieldFromItem(HWIN page, uint32_t control, LocaleObject locale, int item);
 // The text of control (at most 255 characters) as UCS-2, kValueUnits units.
 void QueryFieldUcs(HWIN page, uint32_t control, UniChar* value);
-// Sets item of the user locale name to the text of control (type 3); the
-// host's result.
+// The text of control as the value of item (kValueUnits units): a text
+// longer than the item's rule takes is cut to it, the field then shows what
+// is stored and the page's status line says it was cut.
+void QueryFieldForItem(HWIN page, uint32_t control, int item, UniChar* value);
+// Sets control's text to value through displayConverter, the guard down,
+// when it shows another text.
+void SetFieldText(HWIN page, uint32_t control, const UniChar* value);
+// Sets item of the user locale name to the text of control (type 3), cut
+// to the item's rule; the host's result.
 int SetItemFromField(const UniChar* name, int item, HWIN page, uint32_t control);
 // Sets item of the user locale name to value (type 1); the host's result.
 int SetItemNumber(const UniChar* name, int item, int32_t value);

@@ -1,6 +1,7 @@
 #include "taverin/locnote/picture.h"
 
 #include "taverin/common/globals.h"
+#include "taverin/common/itemrules.h"
 #include "taverin/convert/convert.h"
 #include "taverin/locnote/page.h"
 #include "taverin/shape/bidi.h"
@@ -91,7 +92,7 @@ int WriteSeparatorAndPicture(const PictureWrite& how, const UniChar* name, Local
                              HWIN page, UniChar* newPicture) {
   int failed = 0;
   UniChar picture[kPictureUnits];
-  QueryFieldUcs(page, how.pictureField, picture);
+  QueryFieldForItem(page, how.pictureField, how.pictureItem, picture);
 
   UniChar oldSeparator[kPictureUnits] = {0};
   UniChar* stored = nullptr;
@@ -104,7 +105,7 @@ int WriteSeparatorAndPicture(const PictureWrite& how, const UniChar* name, Local
   if (oldSeparator[0] != 0) how.savedSeparator->Save(name, oldSeparator);
 
   UniChar separator[kPictureUnits];
-  QueryFieldUcs(page, how.separatorField, separator);
+  QueryFieldForItem(page, how.separatorField, how.separatorItem, separator);
   if (setUserLocaleItem(name, how.separatorItem, kItemUcs, separator) != kLocaleOk) failed = 1;
 
   if (separator[0] == 0) how.savedPicture->Save(name, picture);
@@ -118,6 +119,119 @@ int WriteSeparatorAndPicture(const PictureWrite& how, const UniChar* name, Local
   ReplacePictureSeparator(newPicture, picture, oldSeparator, how.fixed, separator);
   if (setUserLocaleItem(name, how.pictureItem, kItemUcs, newPicture) != kLocaleOk) failed = 1;
   return failed;
+}
+
+namespace {
+
+bool IsBlankOrMark(UniChar c) {
+  return c == u' ' || c == 0x00A0 || c == 0x202F || c == 0x2009 || c == 0x2007 ||
+         c == kLeftToRightMark || c == kRightToLeftMark || c == kArabicLetterMark;
+}
+
+// The letter of the conversion that starts at picture[at] ("%" there),
+// and where it ends; 0 for an unfinished one.
+UniChar ConversionAt(const UniChar* picture, size_t at, size_t* end) {
+  size_t i = at + 1;
+  while (picture[i] != 0 && picture[i] < u'A') ++i;
+  if (picture[i] == u'E' || picture[i] == u'O') ++i;
+  *end = picture[i] != 0 ? i + 1 : i;
+  return picture[i];
+}
+
+}  // namespace
+
+std::u16string SeparatorOfPicture(const UniChar* picture, bool hourFirst) {
+  size_t first = std::u16string::npos;
+  for (size_t i = 0; picture[i] != 0; ++i) {
+    if (picture[i] != u'%') continue;
+    size_t end = 0;
+    UniChar letter = ConversionAt(picture, i, &end);
+    if (letter == 0) break;
+    if (first == std::u16string::npos) first = i;
+    if (hourFirst && (letter == u'H' || letter == u'I')) {
+      first = i;
+      break;
+    }
+    i = end - 1;
+  }
+  if (first == std::u16string::npos) return {};
+  size_t start = 0;
+  ConversionAt(picture, first, &start);
+  size_t stop = start;
+  while (picture[stop] != 0 && picture[stop] != u'%') ++stop;
+  // Only a run that another conversion ends is between two of them.
+  if (picture[stop] != u'%') return {};
+  while (start < stop && IsBlankOrMark(picture[start])) ++start;
+  while (stop > start && IsBlankOrMark(picture[stop - 1])) --stop;
+  return std::u16string(picture + start, picture + stop);
+}
+
+int WriteTypedPicture(const PictureWrite& how, const UniChar* name, LocaleObject locale,
+                      HWIN page, bool hourFirst, UniChar* newPicture) {
+  int failed = 0;
+  QueryFieldForItem(page, how.pictureField, how.pictureItem, newPicture);
+
+  std::u16string oldSeparator;
+  UniChar* stored = nullptr;
+  if (locale != nullptr && queryLocaleItem(locale, how.separatorItem, &stored) == kLocaleOk &&
+      stored != nullptr) {
+    oldSeparator = stored;
+    freeHostMemory(stored);
+  }
+  std::u16string separator = SeparatorOfPicture(newPicture, hourFirst);
+  // What the rule of the separator item takes, as a typed one.
+  UniChar value[kPictureUnits];
+  uniStrncpy(value, separator.c_str(), kPictureUnits - 1);
+  value[kPictureUnits - 1] = 0;
+  CutToItemRule(how.separatorItem, value);
+  separator = value;
+  const bool keeps = separator.empty() ||
+                     (!oldSeparator.empty() && separator.find(oldSeparator) != std::u16string::npos);
+  if (!keeps) {
+    if (!oldSeparator.empty()) how.savedSeparator->Save(name, oldSeparator.c_str());
+    if (setUserLocaleItem(name, how.separatorItem, kItemUcs, separator.c_str()) != kLocaleOk)
+      failed = 1;
+  }
+  if (setUserLocaleItem(name, how.pictureItem, kItemUcs, newPicture) != kLocaleOk) failed = 1;
+  return failed;
+}
+
+int DateOrderOfPicture(const char* picture) {
+  int day = -1, month = -1, year = -1, place = 0;
+  for (size_t i = 0; picture[i] != '\0'; ++i) {
+    if (picture[i] != '%') continue;
+    size_t j = i + 1;
+    while (picture[j] != '\0' && static_cast<unsigned char>(picture[j]) < 'A') ++j;
+    if (picture[j] == 'E' || picture[j] == 'O') ++j;
+    switch (picture[j]) {
+      case 'd': case 'e': if (day < 0) day = place++; break;
+      case 'm': case 'b': case 'B': case 'h': if (month < 0) month = place++; break;
+      case 'y': case 'Y': if (year < 0) year = place++; break;
+      default: break;
+    }
+    if (picture[j] == '\0') break;
+    i = j;
+  }
+  if (day < 0 || month < 0 || year < 0) return -1;
+  if (month < day && day < year) return 0;
+  if (day < month && month < year) return 1;
+  if (year < month && month < day) return 2;
+  if (year < day && day < month) return 3;
+  return -1;
+}
+
+bool PictureHasLongYear(const char* picture) {
+  for (size_t i = 0; picture[i] != '\0'; ++i) {
+    if (picture[i] != '%') continue;
+    size_t j = i + 1;
+    while (picture[j] != '\0' && static_cast<unsigned char>(picture[j]) < 'A') ++j;
+    if (picture[j] == 'E' || picture[j] == 'O') ++j;
+    if (picture[j] == 'Y') return true;
+    if (picture[j] == 'y') return false;
+    if (picture[j] == '\0') break;
+    i = j;
+  }
+  return false;
 }
 
 struct tm CurrentLocalTime() {

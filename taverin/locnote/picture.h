@@ -54,6 +54,26 @@ struct PictureWrite {
 int WriteSeparatorAndPicture(const PictureWrite& how, const UniChar* name, LocaleObject locale,
                              HWIN page, UniChar* newPicture);
 
+// The separator a typed picture shows: the text after its first conversion
+// (with hourFirst, after its hour's if it has one) up to the next one, without
+// the blanks and direction marks at its ends. Empty when the picture has no
+// second conversion or nothing but blanks between them.
+std::u16string SeparatorOfPicture(const UniChar* picture, bool hourFirst);
+// The picture typed in the picture field is stored as it stands; its
+// separator (SeparatorOfPicture) becomes the separator item and is written
+// into newSeparator, unless the picture shows none or the old separator is
+// part of what it shows (then newSeparator is empty). The picture goes into
+// newPicture (kPictureUnits units). 0 when the sets succeeded, 1 otherwise.
+int WriteTypedPicture(const PictureWrite& how, const UniChar* name, LocaleObject locale,
+                      HWIN page, bool hourFirst, UniChar* newPicture);
+
+// The date order of a picture by its first day, month and year conversions
+// (0 month-day-year, 1 day-month-year, 2 year-month-day, 3 year-day-month),
+// -1 when it lacks one of them or shows another order.
+int DateOrderOfPicture(const char* picture);
+// Whether the picture's year is the four-digit "%Y".
+bool PictureHasLongYear(const char* picture);
+
 // The local time now.
 struct tm CurrentLocalTime();
 // The fixed sample: 5 March 2026, 09:05:07 local time.

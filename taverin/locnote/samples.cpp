@@ -5,6 +5,7 @@
 #include "taverin/common/items.h"
 #include "taverin/convert/convert.h"
 #include "taverin/locnote/notebook.h"
+#include "taverin/locnote/pagestatus.h"
 
 namespace {
 
@@ -46,12 +47,6 @@ struct SampleWriter {
 
 bool SameText(const UniChar* a, const UniChar* b) {
   return a != nullptr && b != nullptr && a[0] != 0 && uniStrcmp(a, b) == 0;
-}
-
-int PageIndex(HWIN page) {
-  for (int i = 0; i < kNotebookPageCount; ++i)
-    if (notebookPages[i] == page && page != nullptr) return i;
-  return -1;
 }
 
 }  // namespace
@@ -107,24 +102,8 @@ uint32_t MonetaryClash(const UniChar* decimal, const UniChar* thousands) {
 }
 
 void ShowPageStatus(HWIN page, uint32_t warning) {
-  const int index = PageIndex(page);
-  if (index < 0 || hwndNotebook == nullptr) return;
-  PageId id = 0;
-  for (PageId p = hostNotebookQueryPage(hwndNotebook, kPageFirst); p != 0;
-       p = hostNotebookQueryPage(hwndNotebook, kPageNext, p))
-    if (hostNotebookPageWindow(hwndNotebook, p) == page) id = p;
-  if (id == 0) return;
-
-  char text[kSampleBytes] = "";
-  if (warning != 0) {
-    hostLoadString(hmodMRI, warning, text, sizeof text);
-  } else if (const char* list = hostLoadList(hmodMRI, kListStatusTexts)) {
-    // The page's own text: entry index of the status list.
-    const char* entry = list;
-    for (int i = 0; i < index && *entry != '\0'; ++i) entry += strlen(entry) + 1;
-    strncpy(text, entry, sizeof text - 1);
-  }
-  hostNotebookSetStatusText(hwndNotebook, id, text);
+  SetPageWarning(page, warning);
+  RefreshPageStatus(page);
 }
 
 void ShowSeparatorClashes(LocaleObject locale) {
@@ -135,7 +114,11 @@ void ShowSeparatorClashes(LocaleObject locale) {
   if (queryLocaleItem(locale, NumberThousandsSeparator, &thousands) != kLocaleOk)
     thousands = nullptr;
   if (queryLocaleItem(locale, ListSeparator, &list) != kLocaleOk) list = nullptr;
-  ShowPageStatus(hwndNumericWin, NumericClash(decimal, thousands, list));
+  // No decimal separator stays allowed (the samples show none), but a
+  // number then cannot be told from its digits, and glibc takes "." instead.
+  const bool noDecimal = decimal == nullptr || decimal[0] == 0;
+  ShowPageStatus(hwndNumericWin,
+                 noDecimal ? kStrNoDecimalSeparator : NumericClash(decimal, thousands, list));
   ShowPageStatus(hwndCountryWin, NumericClash(decimal, nullptr, list));
   freeHostMemory(decimal);
   freeHostMemory(thousands);

@@ -57,8 +57,9 @@ enum : uint32_t {
 // may be null), or 0 when there is none.
 uint32_t NumericClash(const UniChar* decimal, const UniChar* thousands, const UniChar* list);
 uint32_t MonetaryClash(const UniChar* decimal, const UniChar* thousands);
-// Shows warning (0: the page's own status text) on the status line of the
-// page whose window is page.
+// Makes warning (0: none) the page's warning and shows its status line
+// (pagestatus.h: a notice of the last change or a focused invisible
+// separator comes first).
 void ShowPageStatus(HWIN page, uint32_t warning);
 // The status lines of the Country and Numeric pages from the locale's
 // decimal, thousands and list separators; the Country page's reader calls

@@ -33,13 +33,21 @@ constexpr uint32_t kControls[] = {kIdPicture,    kIdSeparator,      kIdAm,  kIdP
 SavedText savedTimeSeparator;
 SavedText savedTimePicture;
 
-int Write(UniChar* name, uint32_t, int notify) { return WriteTimePage(name, notify); }
+constexpr uint32_t kNamed[] = {kIdSeparator};
 
+int WriteTime(UniChar* name, int notify, bool typedPicture);
+
+int Write(UniChar* name, uint32_t control, int notify) {
+  return WriteTime(name, notify, control == kIdPicture);
+}
+
+// A typed picture's separator shows in the separator field.
 void Refresh(LocaleObject locale, uint32_t control) {
   const int mode = control == kIdSeparator                  ? 2
                    : control == kIdTwelveHour || control == kIdTwentyFourHour ? 1
                                                                                : 0;
   ReadTimePage(locale, mode);
+  if (control == kIdPicture) SetFieldFromItem(hwndTime2Win, kIdSeparator, locale, TimeSeparator);
 }
 
 // The picture the default time items last replaced after an edit, as the
@@ -91,6 +99,7 @@ constinit const PageInfo kTimePage{
     Refresh,
     kEditable,
     kControls,
+    kNamed,
 };
 
 MsgResult Time2WinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2) {
@@ -102,15 +111,20 @@ MsgResult Time2WinProc(HWIN page, uint32_t msg, MsgParam p1, MsgParam p2) {
       if (p1 == kClockTimer) Tick(page);
       return 0;
     case kMsgControl: {
-      if (!PageEditing()) return 0;
       const uint32_t control = paramLow(p1);
       const uint16_t code = paramHigh(p1);
+      PageNoteFocus(page, kTimePage, control, code);
+      if (!PageEditing()) return 0;
       switch (control) {
         case kIdTwelveHour:
         case kIdTwentyFourHour:
           if (code != kButtonClicked) return 0;
+          // The button's picture, not one typed: its ":" is replaced by the
+          // separator when the button's change is written.
+          noteBookInit = 0;
           hostSetItemText(page, kIdPicture,
                           control == kIdTwelveHour ? kTwelveHourPicture : kTwentyFourHourPicture);
+          noteBookInit = 1;
           break;
         case kIdSeparator:
         case kIdPicture:
@@ -153,7 +167,14 @@ void ReadTimePage(LocaleObject locale, int mode) {
   hostSetCheck(page, clock != 0 ? kIdTwentyFourHour : kIdTwelveHour, 1);
 }
 
-int WriteTimePage(UniChar* name, int notify) {
+int WriteTimePage(UniChar* name, int notify) { return WriteTime(name, notify, false); }
+
+namespace {
+
+// With typedPicture the picture is stored as typed and its separator
+// becomes the separator item; otherwise the separator field's separator
+// replaces the old one in the picture.
+int WriteTime(UniChar* name, int notify, bool typedPicture) {
   HWIN page = hwndTime2Win;
   int failed = 0;
   LocaleObject locale = nullptr;
@@ -166,7 +187,11 @@ int WriteTimePage(UniChar* name, int notify) {
   const PictureWrite how{TimeSeparator, TimePicture, kIdSeparator, kIdPicture, u':',
                          &savedTimeSeparator, &savedTimePicture};
   UniChar newPicture[kPictureUnits];
-  if (WriteSeparatorAndPicture(how, name, locale, page, newPicture) != 0) failed = 1;
+  if (typedPicture) {
+    if (WriteTypedPicture(how, name, locale, page, true, newPicture) != 0) failed = 1;
+  } else if (WriteSeparatorAndPicture(how, name, locale, page, newPicture) != 0) {
+    failed = 1;
+  }
   if (notify) {
     UniChar letters[kLetterFormUnits];
     cvtdate2ms(letters, newPicture);
@@ -181,6 +206,8 @@ int WriteTimePage(UniChar* name, int notify) {
   if (notify) SendAdvancedRefresh();
   return failed;
 }
+
+}  // namespace
 
 void UseDefaultTimeFmt() {
   UniChar name[kNameUnits];

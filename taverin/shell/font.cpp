@@ -55,15 +55,16 @@ void SetFont(LocaleObject locale) {
 
   struct Fields {
     HWIN page;
-    uint32_t ids[6];
+    uint32_t ids[8];
   };
-  // The fixed date and time samples (1035, 1036) show the locale's text too.
+  // The fixed date and time samples (1035, 1036), the long date's picture
+  // and sample (219, 1037) and the day names (308) show the locale's text too.
   const Fields fields[] = {
       {hwndAdvancedWin, {217}},
       {hwndCountryWin, {210}},
       {hwndNumericWin, {209, 205, 305, 214, 213}},
       {hwndMonetaryWin, {206, 211, 212, 306, 307}},
-      {hwndTimeWin, {207, 216, 1033, 1035}},
+      {hwndTimeWin, {207, 216, 1033, 1035, 219, 1037, 308}},
       {hwndTime2Win, {201, 203, 204, 215, 1034, 1036}},
   };
   for (const Fields& f : fields) {

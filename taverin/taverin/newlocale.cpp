@@ -40,10 +40,32 @@ bool NameInContainer(const UniChar* newName) {
   return false;
 }
 
+// The longest text the name field takes: more than a name may have, so
+// that a longer name is refused with its reason rather than cut.
+constexpr size_t kTypedLimit = 255;
+
+// Whether the typed name keeps the host's rule of names; the box of the
+// rule it breaks otherwise.
+bool NameKeepsTheRule(HWIN dialog, const UniChar* name) {
+  int rule = 0;
+  size_t at = 0;
+  if (checkUserLocaleName(name, &rule, &at) == kLocaleOk) return true;
+  ReportError(rule == kNameRuleLength ? ErrorSite::NewLocaleNameLength
+                                      : ErrorSite::NewLocaleNameCharacter,
+              dialog);
+  return false;
+}
+
 void CreateLocale(HWIN dialog) {
-  char typed[kNameUnits] = "";
+  char typed[kTypedLimit * 4 + 1] = "";
   hostQueryItemText(dialog, kNameField, typed, sizeof typed);
   if (typed[0] == '\0') return;
+  UniChar wholeName[kTypedLimit + 1];
+  wholeName[0] = 0;
+  ConvertToUni(displayConverter, wholeName, typed, static_cast<int>(kTypedLimit + 1),
+               static_cast<int>(strlen(typed)) + 1, ReorderFlag());
+  wholeName[kTypedLimit] = 0;
+  if (!NameKeepsTheRule(dialog, wholeName)) return;
 
   // The base is the selected locale; with none selected, the default one.
   ContainerRecord* base = getContainerRecord();
@@ -62,9 +84,9 @@ void CreateLocale(HWIN dialog) {
   // the base list below.
   const UniChar* source = sourceName != nullptr ? sourceName : baseUcs;
 
+  // At most 30 characters now: the rule was kept.
   UniChar newName[kNameUnits];
-  ConvertToUni(displayConverter, newName, typed, kNameUnits, static_cast<int>(strlen(typed)) + 1,
-               ReorderFlag());
+  uniStrncpy(newName, wholeName, kNameUnits - 1);
   newName[kNameUnits - 1] = 0;
 
   auto release = [&] {
@@ -127,7 +149,7 @@ void CreateLocale(HWIN dialog) {
 MsgResult LocaleNameDlgProc(HWIN dialog, uint32_t msg, MsgParam p1, MsgParam p2) {
   switch (msg) {
     case kMsgInitDialog:
-      hostSetItemTextLimit(dialog, kNameField, kMaxLocaleName);
+      hostSetItemTextLimit(dialog, kNameField, kTypedLimit);
       return 0;
     case kMsgCommand:
       switch (paramLow(p1)) {

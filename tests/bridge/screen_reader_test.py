@@ -88,10 +88,24 @@ def key(sym, modifiers=0):
     pump(0.3)
 
 
-SHIFT, CONTROL = 1, 4
+SHIFT, CONTROL, ALT = 1, 4, 8
 K_RETURN, K_ESCAPE, K_TAB, K_DELETE = 0xFF0D, 0xFF1B, 0xFF09, 0xFFFF
 K_PAGE_DOWN, K_MENU, K_F1, K_F10 = 0xFF56, 0xFF67, 0xFFBE, 0xFFC7
 K_N, K_W = 0x6E, 0x77
+K_HOME, K_F_LETTER = 0xFF50, 0x66
+
+# The controls of the pages that users look for most, by the name a screen
+# reader says for them, in each language.
+NEW_CONTROLS = {
+    "Date": [("combo box", "First day of the week:"), ("combo box", "First week of the year:"),
+             ("text", "Long date picture:")],
+    "Monetary": [("text", "Currency code:")],
+    "Advanced": [("text", "Find:")],
+    "Datum": [("combo box", "Erster Tag der Woche:"), ("combo box", "Erste Kalenderwoche:"),
+              ("text", "Langes Datumsmuster:")],
+    "Währung": [("text", "Währungscode:")],
+    "Erweitert": [("text", "Suchen:")],
+}
 
 
 def showing(node):
@@ -223,6 +237,54 @@ def check_tabs(frame, expected_selected, label):
     return tabs
 
 
+def labels_of(node):
+    """The names of what labels the node, as a reader announces it beside its value."""
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            for i in range(relation.getNTargets()):
+                names.append(relation.getTarget(i).name)
+    return names
+
+
+def find_labelled(node, role, name, depth=0):
+    """A control of that role named name, or labelled so (a combination box's
+    name is its value on this platform, its label a relation)."""
+    if depth > 40 or node is None:
+        return None
+    if node.getRoleName() == role and (node.name == name or name in labels_of(node)):
+        return node
+    for child in children(node):
+        hit = find_labelled(child, role, name, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
+def check_new_controls(frame, page):
+    """The page's new controls are in sight with their names."""
+    panel = find(frame, "panel", page)
+    for role, name in NEW_CONTROLS.get(page, []):
+        control = find_labelled(panel, role, name)
+        check(control is not None and showing(control),
+              "%s page: no %s named %r in sight" % (page, role, name))
+
+
+def turn_to(frame, name):
+    """A click on the tab of that name, until the page shows."""
+    tab = find(frame, "page tab", name)
+    if not check(tab is not None, "no %s tab" % name):
+        return None
+    x, y, w, h = extents(tab)
+    pyatspi.Registry.generateMouseEvent(x + w // 2, y + h // 2, "b1c")
+    wait_for(lambda: tab.getState().contains(pyatspi.STATE_SELECTED), "the %s page" % name)
+    return find(frame, "panel", name)
+
+
+def shown_items(lst):
+    return [c.name for c in children(lst) if c.getRoleName() == "list item" and showing(c)]
+
+
 def start(root, linux_locale):
     env = dict(os.environ)
     env.update({
@@ -312,6 +374,7 @@ def english_run(root):
                      "the %s page" % name)
             check_tabs(frame, name, name + " page")
             tally(frame, name + " page")
+            check_new_controls(frame, name)
             del events[:]
             key(K_PAGE_DOWN, CONTROL)
             following = names[(page + 1) % len(names)]
@@ -345,6 +408,38 @@ def english_run(root):
                 pyatspi.STATE_SELECTED), "Ctrl+Page Down from Undo")
             check_tabs(frame, "Country", "Ctrl+Page Down from Undo")
 
+        # The first day of the week chosen by the keys on the Date page.
+        date = turn_to(frame, "Date")
+        days = find_labelled(date, "combo box", "First day of the week:")
+        if check(days is not None, "no first day list"):
+            # Alt+F, the label's mnemonic, takes the focus there.
+            key(K_F_LETTER, ALT)
+            wait_for(lambda: days.getState().contains(pyatspi.STATE_FOCUSED),
+                     "the focus on the first day list")
+            key(K_HOME)
+            wait_for(lambda: days.name == "Monday", "Monday chosen: %r" % days.name)
+
+        # The Advanced page's find field narrows the list the reader reads.
+        advanced = turn_to(frame, "Advanced")
+        find_field = find(advanced, "text", "Find:") if advanced is not None else None
+        items = find(advanced, "list", "Item:") if advanced is not None else None
+        if check(find_field is not None and items is not None, "no find field or item list"):
+            everything = len(shown_items(items))
+            check(everything > 1, "the item list shows %d entries" % everything)
+            find_field.queryEditableText().setTextContents("FirstDay")
+            wait_for(lambda: shown_items(items) == ["FirstDayOfWeek"],
+                     "the find to leave FirstDayOfWeek: %s" % shown_items(items))
+            value = find(advanced, "text", "Value:")
+            if check(value is not None, "no value field"):
+                text = value.queryText()
+                shown = text.getText(0, text.characterCount)
+                check(shown == "0", "FirstDayOfWeek shows %r, not Monday's 0" % shown)
+            described = "First day of the week: 0 Monday, 1 Tuesday \u2026 6 Sunday"
+            check(find(advanced, "label", described) is not None,
+                  "no description of FirstDayOfWeek")
+            find_field.queryEditableText().setTextContents("")
+            wait_for(lambda: len(shown_items(items)) == everything, "every entry again")
+
         # Escape is ignored; Ctrl+W closes the notebook and stores the edit.
         field = find(frame, "text", "List separator:")
         if check(field is not None, "no list separator field"):
@@ -356,6 +451,8 @@ def english_run(root):
         wait_for(lambda: gone("dialog", "Locale    en_US"), "Ctrl+W to close the notebook")
         check(peer_item(root, "en_US", 65) == "|",
               "the list separator after Ctrl+W: %r" % peer_item(root, "en_US", 65))
+        check(peer_item(root, "en_US", 81) == "0",
+              "the first day of the week after Ctrl+W: %r" % peer_item(root, "en_US", 81))
 
         # A message box: the notice that the last locale was deleted.
         main_list = find(main, "list")
@@ -389,6 +486,10 @@ def german_run(root):
                         "Sprache", "Erweitert"], "the German tabs are %s" % names)
         check_tabs(frame, "Land", "German notebook")
         tally(frame, "German notebook, Land page")
+        for page in ("Datum", "Währung", "Erweitert"):
+            if turn_to(frame, page) is not None:
+                tally(frame, "German notebook, %s page" % page)
+                check_new_controls(frame, page)
     finally:
         stop(program)
 

@@ -186,6 +186,35 @@ TEST(GlibcSource, PicturesInTheFormGlibcShowsTheSame) {
   deleteUserLocale(u"pictures");
 }
 
+// What the pages let a user store that glibc takes otherwise: written in
+// glibc's form, and the details say so.
+TEST(GlibcSource, ValuesWrittenInAnotherFormAreNoted) {
+  struct Case {
+    int item;
+    const char16_t* value;
+    const char* keyword;
+    const char* written;
+    const char* note;  // the start of the note; nullptr for none
+  } cases[] = {
+      {DecimalSeparator, u"", "decimal_point", ".", "decimal_point (item 44): empty, written as"},
+      {DecimalSeparator, u",", "decimal_point", ",", nullptr},
+      {IntlCurrencySymbol, u"EUR", "int_curr_symbol", "EUR ", nullptr},
+  };
+  MakeUser(u"noted");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    SetText(u"noted", c.item, c.value);
+    Written w = SourceOf(u"noted");
+    EXPECT_EQ(SourceValue(w.source, c.keyword), c.written);
+    bool noted = false;
+    for (const std::string& note : w.notes)
+      if (c.note != nullptr && note.rfind(c.note, 0) == 0) noted = true;
+    EXPECT_EQ(noted, c.note != nullptr);
+    SetText(u"noted", DecimalSeparator, u".");
+  }
+  deleteUserLocale(u"noted");
+}
+
 TEST(GlibcSource, EveryValueIsWrittenAsCodesAndSurvives) {
   const std::u16string hostile = u"\"/%<U0041>\\\u00e4\u20ac\U0001D11E;\n";
   MakeUser(u"texts");

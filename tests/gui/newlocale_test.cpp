@@ -90,7 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
         NewCase{"Empty", "", std::nullopt, nullptr, nullptr, false, nullptr},
         NewCase{"InContainer", "en_US", std::nullopt, "3010", "TAVERIN 065", false, nullptr},
         NewCase{"InContainerOtherCase", "EN_us", std::nullopt, "3010", "TAVERIN 065", false, nullptr},
-        NewCase{"Refused", "no good!", std::nullopt, "3021", "TAVERIN 066", false, nullptr},
+        // Each rule of names refused with its reason, none cut.
+        NewCase{"Blank", "mein name", std::nullopt, "3391", "TAVERIN 126", false, nullptr},
+        NewCase{"Sign", "no good!", std::nullopt, "3391", "TAVERIN 126", false, nullptr},
+        NewCase{"LongerThan30", "a_name_of_forty_characters_at_the_end_xx", std::nullopt, "3390",
+                "TAVERIN 125", false, nullptr},
+        NewCase{"Thirty", "the_name_has_thirty_characters", std::nullopt, nullptr, nullptr, true,
+                "en_US"},
+        // A name the rules take that the locale database refuses all the same.
+        NewCase{"Refused", "fresh", FaultPoint::MakeUserLocale, "3021", "TAVERIN 066", false,
+                nullptr},
         NewCase{"NotCommitted", "mine", FaultPoint::CommitUserLocales, "3009", "TAVERIN 067", false,
                 nullptr}),
     [](const ::testing::TestParamInfo<NewCase>& info) { return info.param.name; });

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "taverin/locnote/page.h"
@@ -152,6 +153,16 @@ void TypeAtEnd(const QString& keys) {
   QTest::keyClicks(Field(), keys);
 }
 
+// Keywords in order of their names, the numbers in them counted as numbers.
+bool NaturalBefore(const std::string& a, const std::string& b) {
+  auto split = [](const std::string& k) {
+    size_t digits = k.find_first_of("0123456789");
+    return std::pair{k.substr(0, digits),
+                     digits == std::string::npos ? -1 : std::stoi(k.substr(digits))};
+  };
+  return split(a) < split(b);
+}
+
 TEST(AdvancedPage, ListsEveryKeywordSortedAndShowsTheFirst) {
   Session session;
   OpenOnAdvanced(RecordNamed("en_US"));
@@ -160,8 +171,13 @@ TEST(AdvancedPage, ListsEveryKeywordSortedAndShowsTheFirst) {
   std::vector<std::string> keywords;
   for (int i = 1; i <= localeItemTable.itemCount; ++i)
     keywords.emplace_back(localeItemTable.itemKeyword(i));
-  std::sort(keywords.begin(), keywords.end());
+  std::sort(keywords.begin(), keywords.end(), NaturalBefore);
   EXPECT_EQ(shown, keywords);
+  // MonthName1, MonthName2 ... MonthName12, then MonthName13.
+  auto at = [&](const char* k) { return std::find(shown.begin(), shown.end(), k) - shown.begin(); };
+  EXPECT_LT(at("MonthName2"), at("MonthName10"));
+  EXPECT_EQ(at("MonthName13"), at("MonthName12") + 1);
+  EXPECT_LT(at("Reserved97"), at("Reserved115"));
   EXPECT_EQ(hostListCursor(Page(), kItemList), 0);
   int first = 0;
   for (int i = 1; i <= localeItemTable.itemCount && first == 0; ++i)
@@ -261,7 +277,7 @@ TEST(AdvancedPage, AnAcceptedKeystrokeRefillsTheOtherPages) {
 TEST(AdvancedPage, BoldMarksFollowEditsDefaultAndUndo) {
   Session session;
   OpenOnAdvanced(UserLocale(u"mine", u"en_US", {{DecimalSeparator, u","}}));
-  EXPECT_EQ(ChosenText(hwndCountryWin, kIdBaseLocaleList), "en_US");
+  EXPECT_EQ(ChosenBase(), "en_US");
   EXPECT_EQ(Bold(), (std::set<std::string>{"DecimalSeparator"}));
   std::string thousands = LocalItem(u"mine", NumberThousandsSeparator);
 
@@ -442,6 +458,18 @@ TEST(AdvancedLayout, Dialog113InBothLanguages) {
                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
         EXPECT_LE(widest, room) << language;
 
+        // Every item's description shows whole beside the value.
+        auto* description = ControlAs<QLabel>(dialog, 1039);
+        ASSERT_NE(description, nullptr);
+        for (int i = 1; i <= localeItemTable.itemCount; ++i) {
+          char text[512] = "";
+          hostLoadString(module, 3200 + static_cast<uint32_t>(i), text, sizeof text);
+          EXPECT_NE(text[0], '\0') << language << " item " << i;
+          description->setText(QString::fromUtf8(text));
+          EXPECT_LE(description->sizeHint().width(), description->width())
+              << language << " " << text;
+        }
+
         hostSetItemFont(dialog, kValueField, kStartFont);
         auto* field = ControlAs<QLineEdit>(dialog, kValueField);
         ASSERT_NE(field, nullptr);
@@ -559,12 +587,12 @@ TEST(AdvancedPage, ARefreshWhileClosedKeepsTheGuard) {
 TEST(AdvancedPage, WithoutABaseEntryTheSystemLocaleOfItsNameIsTheBase) {
   Session session;
   OpenOnAdvanced(UserLocale(u"de_DE", u"de_DE", {{LocaleName, u"zz_ZZ"}, {DecimalSeparator, u"."}}));
-  ASSERT_EQ(ChosenText(hwndCountryWin, kIdBaseLocaleList), "<none>");
+  ASSERT_EQ(ChosenBase(), "<none>");
   EXPECT_EQ(Bold(), (std::set<std::string>{"DecimalSeparator", "LocaleName"}));
   Close();
 
   OpenOnAdvanced(UserLocale(u"mine", u"de_DE", {{LocaleName, u"zz_ZZ"}}));
-  ASSERT_EQ(ChosenText(hwndCountryWin, kIdBaseLocaleList), "<none>");
+  ASSERT_EQ(ChosenBase(), "<none>");
   EXPECT_EQ(Bold(), std::set<std::string>{});
   EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
 }

@@ -1,6 +1,10 @@
 // The Country page: list separator, measurement system, the names in the
 // program's language, and re-making the locale from another base.
+#include <QApplication>
+#include <QCollator>
 #include <QComboBox>
+#include <QLocale>
+#include <QTest>
 
 #include <string>
 
@@ -21,12 +25,12 @@ TEST(Country, TypingTheListSeparatorStoresItAndRereadsOnlyThisPage) {
   std::string collateMark = ChosenText(hwndCollateWin, kCollateList);
   std::string languageMark = ChosenText(hwndMsgsWin, kLanguageList);
 
-  TypeInto(hwndCountryWin, kListSeparator, "; ");
-  EXPECT_EQ(Text(hwndCountryWin, kListSeparator), "; ");
+  TypeInto(hwndCountryWin, kListSeparator, "|");
+  EXPECT_EQ(Text(hwndCountryWin, kListSeparator), "|");
   EXPECT_EQ(ChosenText(hwndCollateWin, kCollateList), collateMark);
   EXPECT_EQ(ChosenText(hwndMsgsWin, kLanguageList), languageMark);
   CloseNotebook();
-  EXPECT_EQ(PeerItem("mine", ListSeparator), "; ");
+  EXPECT_EQ(PeerItem("mine", ListSeparator), "|");
   EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
 }
 
@@ -61,11 +65,61 @@ TEST(Country, NamesInTheLanguageOfTheProgram) {
   }
 }
 
+// The base list names each system locale in the program's language beside
+// its code, in the order of those names, and a name typed finds its entry.
+TEST(Country, BaseListNamesTheLocalesAndFindsATypedName) {
+  struct Case {
+    const char* linux;
+    const char* language;
+    const char* chosen;  // the entry of fr_FR, the base
+    const char* german;  // the entry of de_DE
+    const char* typed;   // a name typed on the closed list
+  };
+  const Case cases[] = {
+      {"en_US.UTF-8", "en", "French (France) \u2014 fr_FR", "German (Germany) \u2014 de_DE",
+       "German (Switzerland)"},
+      {"de_DE.UTF-8", "de", "Franz\u00f6sisch (Frankreich) \u2014 fr_FR",
+       "Deutsch (Deutschland) \u2014 de_DE", "Deutsch (Schweiz)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linux);
+    Session session("", c.linux);
+    // Keys typed are one search however long the machine takes between them.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(3600000);
+    DoubleClick(AddUserLocale(u"mine", u"fr_FR"));
+    auto* combo = ControlAs<QComboBox>(hwndCountryWin, kIdBaseLocaleList);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText().toStdString(), c.chosen);
+    ASSERT_GE(BaseEntryOf("de_DE"), 0);
+    EXPECT_EQ(combo->itemText(BaseEntryOf("de_DE")).toStdString(), c.german);
+    // Sorted by the names as the language orders them.
+    QCollator order{QLocale(QString::fromLatin1(c.language))};
+    for (int i = 1; i < combo->count(); ++i) {
+      const QString before = combo->itemText(i - 1).section(QChar(0x2014), 0, 0);
+      const QString after = combo->itemText(i).section(QChar(0x2014), 0, 0);
+      EXPECT_LE(order.compare(before, after), 0) << before.toStdString() << after.toStdString();
+    }
+    // The name typed, its spaces with it, finds the entry; the list stays
+    // closed.
+    ASSERT_GE(BaseEntryOf("de_CH"), 0);
+    combo->setFocus();
+    QTest::keyClicks(combo, c.typed);
+    hostProcessPending();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(ChosenBase(), "de_CH");
+    CloseNotebook();
+    EXPECT_EQ(PeerItem("mine", LocaleName), "de_CH");
+    EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
+    QApplication::setKeyboardInputInterval(interval);
+  }
+}
+
 // The user picks another base locale from the drop-down list.
 void ChooseBase(const char* name) {
   auto* combo = ControlAs<QComboBox>(hwndCountryWin, kIdBaseLocaleList);
   ASSERT_NE(combo, nullptr);
-  int index = combo->findText(name);
+  int index = BaseEntryOf(name);
   ASSERT_GE(index, 0) << name;
   combo->setCurrentIndex(index);
 }
@@ -84,7 +138,7 @@ TEST(Country, AnotherBaseRemakesTheLocaleAndRefillsEveryPage) {
     hostClearFaults();
     EXPECT_TRUE(session.Boxes().empty()) << c.name << session.BoxText();
     EXPECT_EQ(noteBookInit, 1);
-    EXPECT_EQ(Text(hwndCountryWin, kIdBaseLocaleList), "de_DE") << c.name;
+    EXPECT_EQ(ChosenBase(), "de_DE") << c.name;
     EXPECT_EQ(Text(hwndCountryWin, kListSeparator), ";") << c.name;
     EXPECT_EQ(Text(hwndCountryWin, kCountryName), "Germany") << c.name;
     EXPECT_EQ(hostListSelection(hwndCountryWin, kMeasurement), 0) << c.name;
@@ -154,17 +208,20 @@ TEST(Country, ALocaleNamedLikeNoSystemLocaleIsFoundByName) {
 
 namespace {
 
+// The list separator is one character: a key typed before the one it holds
+// is kept, the rest is cut, and the cursor stays after the key.
 TEST(Country, TypingInTheMiddleKeepsTheCursorWhereTheUserTypes) {
   Session session;
   DoubleClick(AddUserLocale(u"mine", u"en_US"));
-  TypeInto(hwndCountryWin, kListSeparator, "ab");
   auto* field = ControlAs<QLineEdit>(hwndCountryWin, kListSeparator);
-  field->setCursorPosition(1);
-  QTest::keyClicks(field, "xy");
-  EXPECT_EQ(field->text().toStdString(), "axyb");
-  EXPECT_EQ(field->cursorPosition(), 3);
+  ASSERT_EQ(field->text().toStdString(), ",");
+  field->setFocus();
+  field->setCursorPosition(0);
+  QTest::keyClicks(field, "x");
+  EXPECT_EQ(field->text().toStdString(), "x");
+  EXPECT_EQ(field->cursorPosition(), 1);
   CloseNotebook();
-  EXPECT_EQ(PeerItem("mine", ListSeparator), "axyb");
+  EXPECT_EQ(PeerItem("mine", ListSeparator), "x");
 }
 
 }  // namespace

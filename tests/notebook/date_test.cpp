@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QPixmap>
@@ -203,7 +204,11 @@ TEST(DatePage, DialogsLaidOutInBothLanguages) {
     QString longest;  // a stock picture the field shows whole
   };
   const Dialog dialogs[] = {
-      {110, {207, 216, 1033, 1035}, {216, 207, 406, 405, 411, 410}, 216, "%1m/%1e/%y"},
+      {110,
+       {207, 216, 1033, 1035, 219, 1037, 308},
+       {216, 207, 406, 405, 411, 410, 308, 309, 219},
+       216,
+       "%1m/%1e/%y"},
       {111, {201, 203, 204, 215, 1034, 1036}, {215, 201, 403, 404, 203, 204}, 215,
        QString::fromUtf8("%1I:%M:%S\u202f%p")},
   };
@@ -259,6 +264,37 @@ TEST(DatePage, DialogsLaidOutInBothLanguages) {
       for (size_t i = 0; i < keys.size(); ++i) {
         for (QChar frameKey : frameKeys) EXPECT_NE(keys[i], frameKey) << language << d.id;
         for (size_t j = i + 1; j < keys.size(); ++j) EXPECT_NE(keys[i], keys[j]) << language << d.id;
+      }
+      if (d.id == 110) {
+        // The week lists show their longest entries whole: the rules of the
+        // module and the day names of the language's own locale.
+        auto* rules = nbtest::ControlAs<QComboBox>(dialog, 309);
+        auto* days = nbtest::ControlAs<QComboBox>(dialog, 308);
+        ASSERT_NE(rules, nullptr);
+        ASSERT_NE(days, nullptr);
+        for (uint32_t s = 3385; s <= 3387; ++s) {
+          char text[256] = "";
+          hostLoadString(module, s, text, sizeof text);
+          rules->addItem(QString::fromUtf8(text));
+        }
+        LocaleObject locale = nullptr;
+        ASSERT_EQ(openLocale(language == std::string("en") ? u"en_US" : u"de_DE", &locale), 0);
+        for (int i = 0; i < 7; ++i) {
+          UniChar* name = nullptr;
+          ASSERT_EQ(queryLocaleItem(locale, DayName + i, &name), 0);
+          days->addItem(QString::fromStdU16String(name));
+          freeHostMemory(name);
+        }
+        closeLocale(locale);
+        for (QComboBox* combo : {rules, days}) {
+          EXPECT_LE(combo->sizeHint().width(), combo->width()) << language;
+          EXPECT_LE(combo->sizeHint().height(), combo->height()) << language;
+        }
+        auto* longPicture = nbtest::ControlAs<QLineEdit>(dialog, 219);
+        ASSERT_NE(longPicture, nullptr);
+        EXPECT_LE(longPicture->fontMetrics().horizontalAdvance("EEEE, d. MMMM y") + 8,
+                  longPicture->width())
+            << language;
       }
       // Tab from each control reaches the next one of the page's order.
       for (size_t i = 0; i + 1 < d.tabOrder.size(); ++i) {

@@ -32,7 +32,7 @@ TEST_P(Open, FillsEveryPageAndChoosesTheBase) {
   EXPECT_EQ(WidgetOf(hwndLocaleNotebook)->windowTitle().toStdString(), "Locale    mine");
   EXPECT_EQ(Text(hwndCountryWin, kIdLocaleNameField), "mine");
   EXPECT_FALSE(hostIsWindowEnabled(hostDialogItem(hwndCountryWin, kIdLocaleNameField)));
-  EXPECT_EQ(Text(hwndCountryWin, kIdBaseLocaleList), "de_DE");
+  EXPECT_EQ(ChosenBase(), "de_DE");
   EXPECT_TRUE(hostIsWindowEnabled(hostDialogItem(hwndCountryWin, kIdBaseLocaleList)));
   EXPECT_EQ(Text(hwndCountryWin, kListSeparator), ";");
   EXPECT_EQ(hostListSelection(hwndCountryWin, kMeasurement), 0);
@@ -48,7 +48,7 @@ TEST_P(Open, BaseListIsDisabledForALocaleThatOverridesItsOwnName) {
   ContainerRecord* record = RecordNamed("en_US");  // the default, made a user locale
   ASSERT_NE(record, nullptr);
   OpenRecord(record);
-  EXPECT_EQ(Text(hwndCountryWin, kIdBaseLocaleList), "en_US");
+  EXPECT_EQ(ChosenBase(), "en_US");
   EXPECT_FALSE(hostIsWindowEnabled(hostDialogItem(hwndCountryWin, kIdBaseLocaleList)));
 
   // Opening another locale afterwards enables it again.

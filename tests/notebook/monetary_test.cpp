@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QSignalBlocker>
 
 #include <fstream>
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"SymbolOfTwoBytes", 206, "\xE2\x82\xAC", "\xE2\x82\xAC" "1,000.11",
                 "-\xE2\x82\xAC 1,000.11", CurrencySymbol},
         KeyCase{"Decimal", 211, ";", "$1,000;11", "-$ 1,000;11", MonetaryDecimalSeparator},
-        KeyCase{"Thousands", 212, "' ", "$1' 000.11", "-$ 1' 000.11",
+        KeyCase{"Thousands", 212, "'", "$1'000.11", "-$ 1'000.11",
                 MonetaryThousandsSeparator}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
@@ -141,28 +143,22 @@ TEST(MonetaryPage, ChosenSamplesAreTheStoredFormats) {
   EXPECT_EQ(session.Stored(NegativeCurrencyFormat), "15");
 }
 
-// A symbol of 100 three-byte characters is stored whole; a sample holds 85
-// of them at most, so each is cut at a whole character and still shows what
-// fits.
+// A symbol of 100 three-byte characters is cut to the 16 the item takes,
+// as the Advanced page counts them: the field shows what is stored, the
+// status line says it was cut, and the samples show the 16 whole.
 TEST(MonetaryPage, LongSymbolIsCutAtACharacter) {
   NotebookSession session(u"mon_long", u"en_US");
   ASSERT_TRUE(session.Open(hwndMonetaryWin));
   QLineEdit* symbol = Entry(hwndMonetaryWin, 206);
   ClearField(symbol);
-  Type(symbol, QString(100, QChar(0x20AC)));
+  QApplication::clipboard()->setText(QString(100, QChar(0x20AC)));
+  symbol->paste();
   std::string euros;
-  for (int i = 0; i < 100; ++i) euros += "\xE2\x82\xAC";
-  for (uint32_t id : {306u, 307u}) {
-    for (const std::string& sample : ListTexts(hwndMonetaryWin, id)) {
-      EXPECT_LE(sample.size(), 255u);
-      EXPECT_GE(sample.size(), 252u);
-      // Whole characters only: the text survives a round trip through UTF-16.
-      EXPECT_EQ(QString::fromStdString(sample).toStdString(), sample);
-      EXPECT_FALSE(QString::fromStdString(sample).contains(QChar::ReplacementCharacter));
-    }
-  }
-  EXPECT_EQ(ListTexts(hwndMonetaryWin, 306).at(0), euros.substr(0, 255));
-  EXPECT_EQ(ListTexts(hwndMonetaryWin, 307).at(0), "(" + euros.substr(0, 252));
+  for (int i = 0; i < 16; ++i) euros += "\xE2\x82\xAC";
+  EXPECT_EQ(FieldText(hwndMonetaryWin, 206), euros);
+  EXPECT_EQ(StatusLine(), "Cut to 16 characters: this item takes no more.");
+  EXPECT_EQ(ListTexts(hwndMonetaryWin, 306).at(0), euros + "1,000.11");
+  EXPECT_EQ(ListTexts(hwndMonetaryWin, 307).at(0), "(" + euros + "1,000.11)");
   session.Close();
   EXPECT_EQ(session.Stored(CurrencySymbol), euros);
 }
@@ -211,18 +207,19 @@ TEST(NotebookPages, RefusedWriteShowsThePagesBox) {
     QLineEdit* field = Entry(*c.page, c.field);
     field->setFocus();
     hostProcessPending();
+    field->selectAll();
     hostArmFault(FaultPoint::SetUserLocaleItem, 1);
     QTest::keyClick(field, ';');
     hostClearFaults();
     EXPECT_NE(session.BoxText().find("3009"), std::string::npos) << session.BoxText();
     EXPECT_NE(session.BoxText().find(c.code), std::string::npos) << session.BoxText();
     EXPECT_EQ(ListTexts(*c.page, c.list), before);
-    EXPECT_EQ(FieldText(*c.page, c.field), ".;");
+    EXPECT_EQ(FieldText(*c.page, c.field), ";");
+    field->selectAll();
     QTest::keyClick(field, '!');
     EXPECT_NE(ListTexts(*c.page, c.list), before);
     session.Close();
-    EXPECT_EQ(session.Stored(c.field == 209 ? DecimalSeparator : MonetaryDecimalSeparator),
-              ".;!");
+    EXPECT_EQ(session.Stored(c.field == 209 ? DecimalSeparator : MonetaryDecimalSeparator), "!");
   }
 }
 

@@ -41,7 +41,7 @@ TEST(NewLocale, ACreatedLocaleOpensInTheNotebookOnItsFirstPage) {
   EXPECT_TRUE(hostIsWindowVisible(hwndLocaleNotebook));
   EXPECT_EQ(hostNotebookTopPage(hwndNotebook), hostNotebookQueryPage(hwndNotebook, kPageFirst));
   EXPECT_EQ(Text(hwndCountryWin, kIdLocaleNameField), "fresh");
-  EXPECT_EQ(Text(hwndCountryWin, kIdBaseLocaleList), "de_DE");
+  EXPECT_EQ(ChosenBase(), "de_DE");
   EXPECT_EQ(Text(hwndCountryWin, 210), ";");
   EXPECT_EQ(noteBookInit, 1);
   // Committed before the notebook opened: a second process sees it now.
@@ -70,7 +70,7 @@ TEST(NewLocale, ANewLocaleIsACopyOfTheSelectedOneWithItsBase) {
   Press(dialog, kCreate);
   EXPECT_TRUE(session.Boxes().empty()) << session.BoxText();
   EXPECT_EQ(Text(hwndCountryWin, 210), "|");
-  EXPECT_EQ(Text(hwndCountryWin, kIdBaseLocaleList), "de_DE");
+  EXPECT_EQ(ChosenBase(), "de_DE");
   EXPECT_EQ(PeerItem("copy", ListSeparator), "|");
   EXPECT_EQ(PeerItem("copy", LocaleName), "de_DE");
 }
@@ -104,7 +104,8 @@ TEST(NewLocale, ARefusedMakeShowsItsBoxAndTheDialogStaysOpen) {
   struct Case {
     const char* typed;
     bool fault;  // the make fails at the host
-  } cases[] = {{"no good!", false}, {"fresh", true}};
+    const char* code;
+  } cases[] = {{"no good!", false, "TAVERIN 126"}, {"fresh", true, "TAVERIN 066"}};
   for (const Case& c : cases) {
     Session session;
     CreateNotebook();  // an earlier open's, with its clock
@@ -115,7 +116,7 @@ TEST(NewLocale, ARefusedMakeShowsItsBoxAndTheDialogStaysOpen) {
     Press(dialog, kCreate);
     hostClearFaults();
     std::string boxes = session.BoxText();
-    EXPECT_NE(boxes.find("TAVERIN 066"), std::string::npos) << c.typed << boxes;
+    EXPECT_NE(boxes.find(c.code), std::string::npos) << c.typed << boxes;
     EXPECT_TRUE(hostIsWindowVisible(dialog)) << c.typed;
     EXPECT_FALSE(hostIsWindowVisible(hwndLocaleNotebook)) << c.typed;
     EXPECT_EQ(RecordNamed(c.typed), nullptr) << c.typed;

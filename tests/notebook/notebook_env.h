@@ -117,6 +117,22 @@ inline std::string ChosenText(HWIN page, uint32_t id) {
   return text;
 }
 
+// The system locale the Country page's base list has chosen, by its code
+// ("<none>" without a choice); the list shows it by its name.
+inline std::string ChosenBase() {
+  UniChar name[kNameUnits];
+  return ChosenBaseName(name) ? toUtf8(name) : "<none>";
+}
+
+// The entry of the base list that stands for the system locale code.
+inline int BaseEntryOf(const std::string& code) {
+  for (int i = 0; i < hostListCount(hwndCountryWin, kIdBaseLocaleList); ++i) {
+    UniChar name[kNameUnits];
+    if (BaseEntryName(i, name) && toUtf8(name) == code) return i;
+  }
+  return kListNone;
+}
+
 // What a second process reads from the host root: item of locale name.
 inline std::string PeerItem(const std::string& name, int item) { return peer::Item(name, item); }
 

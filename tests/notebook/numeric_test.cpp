@@ -141,8 +141,8 @@ const Texts kEnglishSamples = {"(1,000.11)", "-1,000.11", "- 1,000.11", "1,000.1
 struct KeystrokeCase {
   const char* name;
   uint32_t field;
-  const char* typed;
-  Texts samples;  // list 305 after both keys
+  const char* typed;  // two keys, the second typed over the first
+  Texts samples;      // list 305 after both keys
   int item;
 };
 std::ostream& operator<<(std::ostream& out, const KeystrokeCase& c) { return out << c.name; }
@@ -163,28 +163,29 @@ TEST_P(NumericKeys, SamplesFollowEveryKeystroke) {
   Type(field, QString::fromUtf8(c.typed, 1));
   EXPECT_EQ(FieldText(hwndNumericWin, c.field), std::string(c.typed, 1));
   const Texts afterOne = ListTexts(hwndNumericWin, 305);
+  field->selectAll();
   Type(field, QString::fromUtf8(c.typed + 1));
-  EXPECT_EQ(field->cursorPosition(), 2);
-  EXPECT_EQ(FieldText(hwndNumericWin, c.field), c.typed);
+  EXPECT_EQ(field->cursorPosition(), 1);
+  EXPECT_EQ(FieldText(hwndNumericWin, c.field), c.typed + 1);
   EXPECT_EQ(ListTexts(hwndNumericWin, 305), c.samples);
   EXPECT_NE(afterOne, c.samples);
   EXPECT_NE(afterOne, kEnglishSamples);
 
   session.Close();
-  EXPECT_EQ(session.Stored(c.item), c.typed);
+  EXPECT_EQ(session.Stored(c.item), c.typed + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, NumericKeys,
     ::testing::Values(
         KeystrokeCase{"Decimal", 209, ",;",
-                      {"(1,000,;11)", "-1,000,;11", "- 1,000,;11", "1,000,;11-", "1,000,;11 -"},
+                      {"(1,000;11)", "-1,000;11", "- 1,000;11", "1,000;11-", "1,000;11 -"},
                       DecimalSeparator},
         KeystrokeCase{"Thousands", 205, "'_",
-                      {"(1'_000.11)", "-1'_000.11", "- 1'_000.11", "1'_000.11-", "1'_000.11 -"},
+                      {"(1_000.11)", "-1_000.11", "- 1_000.11", "1_000.11-", "1_000.11 -"},
                       NumberThousandsSeparator},
         KeystrokeCase{"Negative", 213, "~!",
-                      {"(1,000.11)", "~!1,000.11", "~! 1,000.11", "1,000.11~!", "1,000.11 ~!"},
+                      {"(1,000.11)", "!1,000.11", "! 1,000.11", "1,000.11!", "1,000.11 !"},
                       NegativeSign}),
     [](const ::testing::TestParamInfo<KeystrokeCase>& info) { return info.param.name; });
 
@@ -442,7 +443,7 @@ TEST(NumericPage, DialogsLaidOutInBothLanguages) {
     for (uint32_t id : {108u, 109u}) {
       HWIN dialog = hostLoadDialog(hostDesktop(), nullptr, nullptr, module, id);
       ASSERT_NE(dialog, nullptr);
-      for (uint32_t field : {205u, 206u, 209u, 211u, 212u, 213u, 214u})
+      for (uint32_t field : {205u, 206u, 209u, 211u, 212u, 213u, 214u, 220u})
         hostSetItemFont(dialog, field, kStartFont);
       QWidget* top = dialog->widget;
       std::vector<QWidget*> placed;
@@ -471,18 +472,37 @@ TEST(NumericPage, DialogsLaidOutInBothLanguages) {
           EXPECT_FALSE(other->geometry().intersects(w->geometry())) << what;
         placed.push_back(w);
       }
-      // Tab goes through the fields in the order of the Part's tables, and
+      // Tab goes through the fields in the order the page lists them, and
       // no mnemonic of the page repeats one of its own or of the frame's.
       std::vector<uint32_t> order;
       for (QWidget* w = top->nextInFocusChain(); w != top; w = w->nextInFocusChain())
         if (w->parentWidget() == top && (w->focusPolicy() & Qt::TabFocus))
           order.push_back(hostQueryWindowId(hostwin::handleOf(w)));
       EXPECT_EQ(order, id == 109 ? (std::vector<uint32_t>{209, 205, 214, 213, 208, 305})
-                                 : (std::vector<uint32_t>{206, 211, 212, 208, 800, 306, 307}))
+                                 : (std::vector<uint32_t>{206, 211, 212, 208, 800, 220, 306, 307}))
           << language << " " << id;
       EXPECT_FALSE(Mnemonics(top, frame).empty());
       EXPECT_EQ(Mnemonics(top, frame), Unique(top, frame))
           << language << " " << id;
+      if (id == 108u) {
+        // The code's hint shows a refusal or a currency's name whole.
+        auto* hint = nbtest::ControlAs<QLabel>(dialog, 1038);
+        ASSERT_NE(hint, nullptr);
+        char refusal[256] = "";
+        hostLoadString(module, 3388, refusal, sizeof refusal);
+        std::vector<std::string> hints{refusal};
+        const std::u16string lang(language, language + 2);
+        for (const char16_t* code : {u"EUR", u"USD", u"CHF", u"GBP"}) {
+          UniChar* name = nullptr;
+          ASSERT_EQ(queryCurrencyName(code, lang.c_str(), &name), kLocaleOk);
+          hints.push_back(toUtf8(name));
+          freeHostMemory(name);
+        }
+        for (const std::string& text : hints) {
+          hint->setText(QString::fromStdString(text));
+          EXPECT_LE(hint->sizeHint().width(), hint->width()) << language << " " << text;
+        }
+      }
       hostDestroyWindow(dialog);
     }
     hostDestroyWindow(frameDialog);
