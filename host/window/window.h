@@ -478,9 +478,10 @@ intptr_t hostListQueryHandle(HWIN dialog, uint32_t id, int index);
 // The first entry with that number, kListNone when none has it.
 int hostListFindHandle(HWIN dialog, uint32_t id, intptr_t handle);
 // Hides or shows again one entry of a list box. A hidden entry keeps its
-// place, text, number and emphasis, but is not drawn, not reached by the
-// keys nor the pointer and not in a screen reader's list; its selection is
-// taken from it. Entries inserted later are shown.
+// place, text, number and emphasis, but is not drawn and not reached by
+// the keys nor the pointer; a screen reader still finds it among the list's
+// children, without the showing state. Its selection is taken from it.
+// Entries inserted later are shown.
 bool hostListShowEntry(HWIN dialog, uint32_t id, int index, bool show);
 bool hostListEntryShown(HWIN dialog, uint32_t id, int index);
 
