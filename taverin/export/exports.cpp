@@ -38,7 +38,8 @@ constexpr ExportEntry kExports[] = {
      "  -jar[=locale]        a jar of locale providers for programs on a current JVM\n"},
     // The usage of -ldml comes with -ldml-delta's, which must be tried first.
     {"-ldml-delta", 0,              true,  ErrorSite::LdmlNoSelection,     Pointer, false, ExportLdmlDelta,   false,
-     "  -ldml=<locale> <file> the locale as an LDML file (CLDR's XML); never replaces a file\n"
+     "  -ldml=<locale> <file>\n"
+     "                       the locale as a new LDML file (CLDR's XML)\n"
      "  -ldml-delta=<locale> <file>\n"
      "                       the same, only what differs from the base locale\n", true},
     {"-ldml-import", kCmdNewFromLdml, false, ErrorSite::LdmlNoSelection,   Pointer, false, ImportLdmlFile,    false,
