@@ -365,10 +365,14 @@ uint32_t rewriteInPlace(const std::string& target, const struct stat& old, int o
   int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return fromErrno(errno);
   struct stat now;
-  if (fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != old.st_dev ||
-      now.st_ino != old.st_ino) {
+  if (fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
     close(fd);
     return kKernelAccessDenied;
+  }
+  // Replaced by another run since it was read: nothing is written.
+  if (now.st_dev != old.st_dev || now.st_ino != old.st_ino) {
+    close(fd);
+    return kKernelWriteFault;
   }
   // Another in-place rewrite ended while this one waited for the lock:
   // the pieces were taken from what it replaced.
@@ -474,7 +478,9 @@ uint32_t rewrite(const char* path, HFILE old, const HostFilePiece* pieces, size_
   bool dirWritable = stat(dir.empty() ? "." : dir.c_str(), &parent) == 0 &&
                      access(dir.empty() ? "." : dir.c_str(), W_OK) == 0 &&
                      (geteuid() != 0 || (parent.st_mode & 0222) != 0);
-  if (st.st_nlink == 1 && dirWritable) {
+  // No link at all: another run renamed its file over this one between the
+  // look-up and the count; a rename replaces that one just as well.
+  if (st.st_nlink <= 1 && dirWritable) {
     bool noTemp = false;
     uint32_t rc = replaceByRename(target, dir, base, &st, oldFd, pieces, count, &noTemp);
     if (!noTemp) return rc;
