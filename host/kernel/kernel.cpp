@@ -319,16 +319,17 @@ FILE* hostFopen(const char* path, const char* mode) {
   return fopen(hostPath(path).c_str(), m.c_str());
 }
 
-bool hostReadWholeFile(const char* path, std::string* text) {
-  text->clear();
-  FILE* file = hostFopen(path, "rb");
-  if (file == nullptr) return false;
+std::string hostReadWholeFile(const std::string& path, bool* ok) {
+  std::string text;
+  if (ok) *ok = false;
+  FILE* file = hostFopen(path.c_str(), "rb");
+  if (file == nullptr) return text;
   char buffer[4096];
   size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, got);
-  bool ok = !ferror(file);
+  while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  if (ok) *ok = !ferror(file);
   fclose(file);
-  return ok;
+  return text;
 }
 
 // ---- Environment and system information ---------------------------------

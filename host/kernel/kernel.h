@@ -101,9 +101,9 @@ uint32_t hostRewriteFile(const char* path, HFILE old, const HostFilePiece* piece
 uint32_t hostReplaceFile(const char* path, const void* data, size_t length);
 // A C stream on a program path.
 FILE* hostFopen(const char* path, const char* mode);
-// The whole content of a file (a POSIX path) into *text. False when it
-// cannot be opened or a read fails; *text then holds what was read.
-bool hostReadWholeFile(const char* path, std::string* text);
+// The whole content of a file (a POSIX path); *ok (when given) is false when
+// it cannot be opened or a read fails, and the text is then what was read.
+std::string hostReadWholeFile(const std::string& path, bool* ok = nullptr);
 // Syncs a file, or a directory's entries (directory true), to the disk.
 // False when it cannot be opened or the sync fails.
 bool hostSyncPath(const char* path, bool directory);

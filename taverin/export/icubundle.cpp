@@ -100,12 +100,6 @@ std::string Header(const OutsideName& name, const char* what) {
          what + ". Made again by each export.";
 }
 
-std::string ReadWhole(const std::string& path, bool* ok) {
-  std::string text;
-  *ok = hostReadWholeFile(path.c_str(), &text);
-  return text;
-}
-
 int Fail(IcuExport* result, IcuResult why) {
   result->result = why;
   return 1;
@@ -119,8 +113,7 @@ IcuResult Compile(const std::string& genrb, const std::string& source, const std
   uint32_t rc =
       hostRunProgram({genrb, "-q", "-e", "UTF-8", "-d", dir, source}, outPath.c_str(),
                      errPath.c_str(), &status);
-  bool ok = false;
-  result->output += ReadWhole(outPath, &ok) + ReadWhole(errPath, &ok);
+  result->output += hostReadWholeFile(outPath) + hostReadWholeFile(errPath);
   hostDeleteFile(outPath.c_str());
   hostDeleteFile(errPath.c_str());
   if (rc != 0) return IcuResult::NoGenrb;
@@ -131,7 +124,7 @@ IcuResult Compile(const std::string& genrb, const std::string& source, const std
 // Puts the compiled file in its place: written beside it and renamed.
 bool Place(const std::string& compiled, const std::string& path) {
   bool ok = false;
-  std::string bytes = ReadWhole(compiled, &ok);
+  std::string bytes = hostReadWholeFile(compiled, &ok);
   return ok && !bytes.empty() && hostReplaceFile(path.c_str(), bytes.data(), bytes.size()) == 0;
 }
 

@@ -81,12 +81,6 @@ std::u16string patternLiteral(const std::u16string& symbol) {
 
 void appendEscaped(std::string& text, const std::u16string& s) { AppendUniEscapes(text, s.c_str()); }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::string text;
-  hostReadWholeFile(path.c_str(), &text);
-  return text;
-}
-
 std::string dirOf(const std::string& file) {
   size_t slash = file.rfind('/');
   return slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
@@ -246,7 +240,7 @@ int GenerateJavaLocale(const char* givenName, JavaSourceBuilder build) {
   uint32_t rc = hostRunProgram({"JAVAC.EXE", source}, outPath.empty() ? nullptr : outPath.c_str(),
                                outPath.empty() ? nullptr : errPath.c_str(), &status);
   if (!outPath.empty()) {
-    LastExportReport().output = ReadWholeFile(outPath) + ReadWholeFile(errPath);
+    LastExportReport().output = hostReadWholeFile(outPath) + hostReadWholeFile(errPath);
     hostDeleteFile(outPath.c_str());
     hostDeleteFile(errPath.c_str());
   }

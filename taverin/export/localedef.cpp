@@ -309,12 +309,6 @@ Copies FindCopies(const std::u16string& language, const std::u16string& country)
   return copies;
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::string text;
-  hostReadWholeFile(path.c_str(), &text);
-  return text;
-}
-
 // A quoted value of a glibc source: <Uxxxx> names, escaped and plain ASCII
 // characters. False for anything else (a symbolic name, a byte above ASCII).
 bool DecodeValue(const std::string& text, char escape, std::u16string* value) {
@@ -356,7 +350,7 @@ bool ReadAnswers(const std::vector<std::string>& dirs, const std::string& name, 
   std::string text;
   for (const std::string& dir : dirs)
     if (name.find('/') == std::string::npos && hostFileExists((dir + "/locales/" + name).c_str())) {
-      text = ReadWhole(dir + "/locales/" + name);
+      text = hostReadWholeFile(dir + "/locales/" + name);
       break;
     }
   if (text.empty() || depth > 4) return false;
@@ -730,7 +724,7 @@ GlibcResult CompileGlibcLocale(const std::string& input, const std::string& char
   // beside it, so the locales of one directory share what they can.
   uint32_t rc = hostRunProgram({localedef, "-f", charmap, "-i", input, tree}, outPath.c_str(),
                                errPath.c_str(), status);
-  *output = ReadWhole(outPath) + ReadWhole(errPath);
+  *output = hostReadWholeFile(outPath) + hostReadWholeFile(errPath);
   hostDeleteFile(outPath.c_str());
   hostDeleteFile(errPath.c_str());
   if (rc != 0) {

@@ -263,12 +263,6 @@ constexpr char kProviderClasses[] = R"java(
 }
 )java";
 
-std::string ReadWhole(const std::string& path, bool* ok) {
-  std::string text;
-  *ok = hostReadWholeFile(path.c_str(), &text);
-  return text;
-}
-
 int Fail(JarExport* result, JarResult why) {
   result->result = why;
   return 1;
@@ -280,8 +274,7 @@ JarResult Run(const std::vector<std::string>& args, const std::string& dir, JarE
   const std::string outPath = dir + "/.tool-out", errPath = dir + "/.tool-err";
   int status = -1;
   uint32_t rc = hostRunProgram(args, outPath.c_str(), errPath.c_str(), &status);
-  bool ok = false;
-  result->output += ReadWhole(outPath, &ok) + ReadWhole(errPath, &ok);
+  result->output += hostReadWholeFile(outPath) + hostReadWholeFile(errPath);
   hostDeleteFile(outPath.c_str());
   hostDeleteFile(errPath.c_str());
   if (rc != 0) return JarResult::NoJdk;
@@ -474,7 +467,7 @@ int CreateProviderJar(const char* name, JarExport* result) {
   ran = Run({jar, "cf", packed, "-C", classes, "."}, building, result);
   if (ran != JarResult::Done) return fail(ran);
   bool ok = false;
-  const std::string bytes = ReadWhole(packed, &ok);
+  const std::string bytes = hostReadWholeFile(packed, &ok);
   if (!ok || bytes.empty()) return fail(JarResult::CompileFailed);
   if (hostReplaceFile(result->jarPath.c_str(), bytes.data(), bytes.size()) != 0)
     return fail(JarResult::WriteFailed);

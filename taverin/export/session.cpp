@@ -29,12 +29,6 @@ constexpr char kIcuBundles[] = "/icu/icudt72l/";
 
 // ---- Files --------------------------------------------------------------------
 
-std::string ReadWhole(const std::string& path) {
-  std::string text;
-  hostReadWholeFile(path.c_str(), &text);
-  return text;
-}
-
 bool Exists(const std::string& path) { return hostFileExists(path.c_str()); }
 
 // What was written is recognised by its checksum (64-bit FNV-1a).
@@ -88,8 +82,8 @@ Ran Run(const std::vector<std::string>& args, const std::vector<std::string>* en
     return ran;
   }
   ran.started = hostRunProgram(args, out.c_str(), err.c_str(), &ran.status, env) == kKernelOk;
-  ran.out = ReadWhole(out);
-  ran.err = ReadWhole(err);
+  ran.out = hostReadWholeFile(out);
+  ran.err = hostReadWholeFile(err);
   hostDeleteFile(out.c_str());
   hostDeleteFile(err.c_str());
   return ran;
@@ -159,7 +153,7 @@ bool FindSystemSource(const std::string& value, SystemSource* found) {
   if (charmap.empty()) {
     // A name without a codeset stands for the one glibc's list gives it.
     for (const std::string& dir : dirs) {
-      std::string list = ReadWhole(dir + "/SUPPORTED");
+      std::string list = hostReadWholeFile(dir + "/SUPPORTED");
       std::string key = "\n" + stem + modifier + " ";
       size_t at = ("\n" + list).find(key);
       if (at == std::string::npos) continue;
@@ -218,7 +212,7 @@ std::string StatePath() { return hostRoot() + "/session.ini"; }
 
 bool ReadState(State* state) {
   if (!Exists(StatePath())) return false;
-  std::string text = ReadWhole(StatePath());
+  std::string text = hostReadWholeFile(StatePath());
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
@@ -383,7 +377,7 @@ int Fail(SessionUse* result, SessionResult why) {
 
 // A file is ours when it holds what the state says was written.
 bool IsOurs(const State& state, const char* key, const std::string& path) {
-  return state.Get(key) == path && state.Get(std::string(key) + "_sum") == Sum(ReadWhole(path));
+  return state.Get(key) == path && state.Get(std::string(key) + "_sum") == Sum(hostReadWholeFile(path));
 }
 
 // What one run changed, to be taken back when a later step fails.
@@ -409,7 +403,7 @@ struct Undo {
 
 // Replaces or makes a file, noting how to take it back.
 bool Put(const std::string& path, const std::string& text, bool replace, Undo* undo) {
-  std::string before = replace ? ReadWhole(path) : std::string();
+  std::string before = replace ? hostReadWholeFile(path) : std::string();
   bool ok = replace ? hostReplaceFile(path.c_str(), text.data(), text.size()) == kKernelOk
                     : WriteNew(path, text);
   if (ok) undo->files.emplace_back(path, before);
@@ -462,7 +456,7 @@ int UseInSession(const char* name, SessionUse* result) {
     result->named.push_back({"GNOME region", Unquoted(regionBefore), false});
   else if (gnome && regionBefore != "''" && !regionBefore.empty())
     result->named.push_back({"GNOME region", regionBefore, false});
-  std::string plasmaText = Exists(paths.plasma) ? ReadWhole(paths.plasma) : std::string();
+  std::string plasmaText = Exists(paths.plasma) ? hostReadWholeFile(paths.plasma) : std::string();
   Plasma plasma(plasmaText);
   std::map<std::string, std::string> plasmaValues;
   for (const char* key : kLocaleVariables)
@@ -569,7 +563,7 @@ int UseInSession(const char* name, SessionUse* result) {
   if (!state.plasma.empty()) state.values["plasma_file"] = paths.plasma;
 
   Undo undo;
-  std::string before = inUse ? ReadWhole(StatePath()) : std::string();
+  std::string before = inUse ? hostReadWholeFile(StatePath()) : std::string();
   auto failWrite = [&](const std::string& path) {
     undo.Run();
     result->path = path;
@@ -653,7 +647,7 @@ int StopUsingInSession(SessionStop* result) {
     }
   }
   if (const std::string path = state.Get("plasma_file"); !path.empty() && Exists(path)) {
-    const std::string text = ReadWhole(path);
+    const std::string text = hostReadWholeFile(path);
     Plasma plasma(text);
     for (const auto& [key, line] : state.plasma) {
       int at = plasma.Find(key);
