@@ -95,8 +95,9 @@ int StoreOrderAndLetters(const UniChar* name, const UniChar* picture, int notify
   return failed;
 }
 
-// The picture typed as it stands, with the separator it shows.
-int WriteTypedDatePicture(UniChar* name, int notify) {
+// The short date picture and its order: as typed, with the separator it
+// shows (typed), or with the separator field's separator put in.
+int WriteDatePicture(UniChar* name, int notify, bool typed) {
   HWIN page = hwndTimeWin;
   int failed = 0;
   LocaleObject locale = nullptr;
@@ -106,7 +107,9 @@ int WriteTypedDatePicture(UniChar* name, int notify) {
   }
   CheckOrderOfField(page);
   UniChar picture[kPictureUnits];
-  if (WriteTypedPicture(kPictureWrite, name, locale, page, false, picture) != 0) failed = 1;
+  int written = typed ? WriteTypedPicture(kPictureWrite, name, locale, page, false, picture)
+                      : WriteSeparatorAndPicture(kPictureWrite, name, locale, page, picture);
+  if (written != 0) failed = 1;
   if (StoreOrderAndLetters(name, picture, notify) != 0) failed = 1;
   if (locale != nullptr) closeLocale(locale);
   if (notify) SendAdvancedRefresh();
@@ -123,7 +126,7 @@ int WriteChoice(UniChar* name, int item, uint32_t list, int notify) {
 
 int Write(UniChar* name, uint32_t control, int notify) {
   switch (control) {
-    case kIdPicture: return WriteTypedDatePicture(name, notify);
+    case kIdPicture: return WriteDatePicture(name, notify, true);
     case kIdFirstDay: return WriteChoice(name, FirstDayOfWeek, kIdFirstDay, notify);
     case kIdFirstWeek: return WriteChoice(name, FirstWeekOfYear, kIdFirstWeek, notify);
     case kIdLongPicture: {
@@ -289,20 +292,4 @@ void ReadDatePage(LocaleObject locale, int mode) {
   SetSampleText(page, kIdLongSample, sample, true);
 }
 
-int WriteDatePage(UniChar* name, int notify) {
-  HWIN page = hwndTimeWin;
-  int failed = 0;
-  LocaleObject locale = nullptr;
-  if (openLocale(name, &locale) != kLocaleOk) {
-    locale = nullptr;
-    failed = 1;
-  }
-
-  CheckOrderOfField(page);
-  UniChar newPicture[kPictureUnits];
-  if (WriteSeparatorAndPicture(kPictureWrite, name, locale, page, newPicture) != 0) failed = 1;
-  if (StoreOrderAndLetters(name, newPicture, notify) != 0) failed = 1;
-  if (locale != nullptr) closeLocale(locale);
-  if (notify) SendAdvancedRefresh();
-  return failed;
-}
+int WriteDatePage(UniChar* name, int notify) { return WriteDatePicture(name, notify, false); }
